@@ -1,0 +1,5 @@
+// One game of guessing, from the draw of the word to its outcome.
+#pragma once
+
+// Menu choice 1.
+void play_game();

@@ -1,0 +1,147 @@
+#include "key_codes.h"
+
+enum : unsigned char { ESC = 0x1B, EXTENDED = 0xE0, FUNCTION = 0x00 };
+
+static bool is_final_byte(unsigned char c)
+{
+    return c >= 0x40 && c <= 0x7E;
+}
+
+static size_t utf8_length(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 1;
+}
+
+bool key_incomplete(const unsigned char *bytes, size_t length)
+{
+    if (length == 0)
+        return true;
+    if (bytes[0] == ESC) {
+        if (length == 1)
+            return true;  // a lone Esc, or the start of a sequence
+        if (bytes[1] == 'O')
+            return length < 3;
+        if (bytes[1] != '[')
+            return false;
+        if (length == 2)
+            return true;
+        if (bytes[2] == '[')  // the Linux console's F1 to F5
+            return length < 4;
+        return !is_final_byte(bytes[length - 1]);
+    }
+    // The rest of a multi-byte character must not reach the next line read.
+    if (length >= utf8_length(bytes[0]))
+        return false;
+    return length == 1 || (bytes[length - 1] & 0xC0) == 0x80;
+}
+
+static void push(KeyQueue *queue, int code)
+{
+    if (queue->count < 2)
+        queue->codes[(queue->head + queue->count++) % 2] = code;
+}
+
+static void push_pair(KeyQueue *queue, int prefix, int code)
+{
+    push(queue, prefix);
+    push(queue, code);
+}
+
+// Cursor keys by their final letter, in CSI and SS3 form alike.
+static int cursor_code(unsigned char final)
+{
+    switch (final) {
+    case 'A': return 0x48;  // up
+    case 'B': return 0x50;  // down
+    case 'C': return 0x4D;  // right
+    case 'D': return 0x4B;  // left
+    case 'H': return 0x47;  // home
+    case 'F': return 0x4F;  // end
+    default: return -1;
+    }
+}
+
+// "ESC [ n ~" keys by their number n.
+static void push_tilde_key(KeyQueue *queue, int n)
+{
+    switch (n) {
+    case 1: case 7: push_pair(queue, EXTENDED, 0x47); return;  // home
+    case 2: push_pair(queue, EXTENDED, 0x52); return;          // insert
+    case 3: push_pair(queue, EXTENDED, 0x53); return;          // delete
+    case 4: case 8: push_pair(queue, EXTENDED, 0x4F); return;  // end
+    case 5: push_pair(queue, EXTENDED, 0x49); return;          // page up
+    case 6: push_pair(queue, EXTENDED, 0x51); return;          // page down
+    case 23: push_pair(queue, EXTENDED, 0x85); return;         // F11
+    case 24: push_pair(queue, EXTENDED, 0x86); return;         // F12
+    }
+    if (n >= 11 && n <= 15)  // F1 to F5
+        push_pair(queue, FUNCTION, 0x3B + (n - 11));
+    else if (n >= 17 && n <= 21)  // F6 to F10
+        push_pair(queue, FUNCTION, 0x40 + (n - 17));
+    else
+        push_pair(queue, EXTENDED, 0x00);
+}
+
+static void decode_csi(const unsigned char *bytes, size_t length, KeyQueue *queue)
+{
+    unsigned char final = bytes[length - 1];
+    if (length >= 4 && bytes[2] == '[' && final >= 'A' && final <= 'E') {
+        push_pair(queue, FUNCTION, 0x3B + (final - 'A'));
+        return;
+    }
+    if (length < 3 || !is_final_byte(final)) {
+        push_pair(queue, ESC, '[');  // cut short: Esc, then the bracket
+        return;
+    }
+    // Only the first parameter names the key; modifiers come after a ';'.
+    int n = 0;
+    for (size_t i = 2; i < length - 1 && bytes[i] >= '0' && bytes[i] <= '9'; i++)
+        if (n < 1000)
+            n = n * 10 + (bytes[i] - '0');
+    if (final == '~')
+        push_tilde_key(queue, n);
+    else if (cursor_code(final) >= 0)
+        push_pair(queue, EXTENDED, cursor_code(final));
+    else if (final >= 'P' && final <= 'S')  // F1 to F4 with modifiers
+        push_pair(queue, FUNCTION, 0x3B + (final - 'P'));
+    else
+        push_pair(queue, EXTENDED, final);
+}
+
+static void decode_ss3(unsigned char final, KeyQueue *queue)
+{
+    if (final >= 'P' && final <= 'S')
+        push_pair(queue, FUNCTION, 0x3B + (final - 'P'));
+    else if (cursor_code(final) >= 0)
+        push_pair(queue, EXTENDED, cursor_code(final));
+    else
+        push_pair(queue, EXTENDED, final);
+}
+
+void decode_key(const unsigned char *bytes, size_t length, KeyQueue *queue)
+{
+    if (bytes[0] != ESC || length == 1) {
+        push(queue, bytes[0]);
+        return;
+    }
+    if (bytes[1] == '[')
+        decode_csi(bytes, length, queue);
+    else if (bytes[1] == 'O' && length >= 3)
+        decode_ss3(bytes[2], queue);
+    else  // Alt and a key: Esc, then the key
+        push_pair(queue, ESC, bytes[1]);
+}
+
+int key_queue_pop(KeyQueue *queue)
+{
+    int code = queue->codes[queue->head];
+    queue->head = (queue->head + 1) % 2;
+    queue->count--;
+    return code;
+}

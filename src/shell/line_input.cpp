@@ -1,0 +1,134 @@
+#include "line_input.h"
+
+#include <cstring>
+
+void input_init(LineInput *in, InputSource source, void *context, bool line_per_fill,
+                bool crlf_as_lf)
+{
+    in->source = source;
+    in->context = context;
+    in->line_per_fill = line_per_fill;
+    in->crlf_as_lf = crlf_as_lf;
+    in->pos = 0;
+    in->len = 0;
+    in->at_line_start = true;
+}
+
+// Appends what the source gives after the bytes still unread.
+static bool fill(LineInput *in)
+{
+    size_t kept = in->len - in->pos;
+    memmove(in->buffer, in->buffer + in->pos, kept);
+    in->pos = 0;
+    in->len = kept;
+    size_t got = in->source(in->buffer + kept, sizeof in->buffer - kept, in->context);
+    in->len += got;
+    return got > 0;
+}
+
+// The next byte without taking it, or CONSOLE_EOF.  A CR followed by LF is
+// skipped in text mode, so the caller sees the LF alone.
+static int peek(LineInput *in)
+{
+    if (in->pos == in->len && !fill(in))
+        return CONSOLE_EOF;
+    if (in->crlf_as_lf && in->buffer[in->pos] == '\r') {
+        if (in->pos + 1 == in->len)
+            fill(in);
+        if (in->pos + 1 < in->len && in->buffer[in->pos + 1] == '\n')
+            in->pos++;
+    }
+    return (unsigned char)in->buffer[in->pos];
+}
+
+static int take(LineInput *in)
+{
+    int c = peek(in);
+    if (c != CONSOLE_EOF) {
+        in->pos++;
+        in->at_line_start = c == '\n';
+    }
+    return c;
+}
+
+// The white space of scanf in the "C" locale.
+static bool is_space(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+static bool is_digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+NumberStatus input_read_number(LineInput *in, int32_t *number)
+{
+    int c;
+    while (is_space(c = peek(in)))
+        take(in);
+    if (c == CONSOLE_EOF)
+        return NUMBER_END_OF_INPUT;
+
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        take(in);
+        c = peek(in);
+    }
+    if (!is_digit(c))
+        return NUMBER_NONE;
+
+    // Unsigned arithmetic wraps modulo 2^32 without undefined behaviour.
+    uint32_t value = 0;
+    while (is_digit(c = peek(in))) {
+        value = value * 10u + (uint32_t)(c - '0');
+        take(in);
+    }
+    if (negative)
+        value = 0u - value;
+    *number = (int32_t)value;
+    return NUMBER_READ;
+}
+
+void input_discard_line(LineInput *in)
+{
+    // Only the rest of the line being read has been delivered; a line
+    // already read to its end leaves nothing to drop.
+    if (in->at_line_start)
+        return;
+    for (;;) {
+        if (in->pos == in->len) {
+            // A terminal's line ended with its fill; anything more would
+            // mean waiting for the player.
+            if (in->line_per_fill || !fill(in))
+                return;
+        }
+        if (take(in) == '\n')
+            return;
+    }
+}
+
+int input_read_char(LineInput *in)
+{
+    return take(in);
+}
+
+LineStatus input_read_line(LineInput *in, char *buf, size_t size)
+{
+    int c = take(in);
+    if (c == CONSOLE_EOF)
+        return LINE_END_OF_INPUT;
+
+    size_t length = 0;
+    bool too_long = false;
+    while (c != '\n' && c != CONSOLE_EOF) {
+        if (length + 1 < size)
+            buf[length++] = (char)c;
+        else
+            too_long = true;
+        c = take(in);
+    }
+    buf[length] = '\0';
+    return too_long ? LINE_TOO_LONG : LINE_READ;
+}

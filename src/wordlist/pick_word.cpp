@@ -1,0 +1,56 @@
+// The random draw of a game's word.
+#include <ctime>
+
+#include "console.h"
+#include "random.h"
+#include "word_reader.h"
+#include "wordlist.h"
+
+static const char DIC_FILE[] = "dic.txt";
+
+// "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n"
+static const char MSG_NO_WORDS[] =
+    "\n\tDIC.TXT \xC6\xC4\xC0\xCF\xBF\xA1 \xC0\xFA\xC0\xE5\xB5\xC7\xBE\xEE\xC0\xD6"
+    "\xB4\xC2 \xB4\xDC\xBE\xEE\xB0\xA1 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9...\n";
+// "\n\t단어를 추가하신 후 사용해주세요...\n"
+static const char MSG_ADD_FIRST[] =
+    "\n\t\xB4\xDC\xBE\xEE\xB8\xA6 \xC3\xDF\xB0\xA1\xC7\xCF\xBD\xC5 \xC8\xC4 "
+    "\xBB\xE7\xBF\xEB\xC7\xD8\xC1\xD6\xBC\xBC\xBF\xE4...\n";
+
+static void print_no_words()
+{
+    console_printf("%s", MSG_NO_WORDS);
+    console_printf("%s", MSG_ADD_FIRST);
+}
+
+void pick_word(char *quiz)
+{
+    pick_word_seeded(quiz, (uint32_t)time(nullptr));
+}
+
+void pick_word_seeded(char *quiz, uint32_t seed)
+{
+    WordReader reader;
+    if (!word_reader_open(&reader, DIC_FILE)) {
+        print_no_words();
+        return;
+    }
+    rng::srand(seed);
+
+    long count = count_words(&reader);
+    if (count == 0) {
+        print_no_words();
+        word_reader_close(&reader);
+        return;
+    }
+    long n = rng::rand() % count;
+
+    // Read on to the drawn word; should the file have shrunk meanwhile, the
+    // last word read stands.
+    word_reader_rewind(&reader);
+    for (long i = 0; i <= n && read_word(&reader, quiz); i++) {
+    }
+    word_reader_close(&reader);
+    if (quiz[0] == '\0')
+        print_no_words();
+}

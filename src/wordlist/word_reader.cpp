@@ -1,0 +1,103 @@
+#include "word_reader.h"
+
+#include <cstring>
+
+static const unsigned char END_OF_CONTENT = 0x1A;
+
+bool is_word_space(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool word_reader_open(WordReader *reader, const char *path)
+{
+    // Binary mode: the text-mode rules are applied here, alike everywhere.
+    reader->fp = fopen(path, "rb");
+    if (!reader->fp)
+        return false;
+    setvbuf(reader->fp, nullptr, _IONBF, 0);  // the block is the buffer
+    reader->content_over = false;
+    reader->pos = 0;
+    reader->len = 0;
+    return true;
+}
+
+static bool refill(WordReader *reader)
+{
+    if (reader->content_over)
+        return false;
+    reader->pos = 0;
+    reader->len = fread(reader->block, 1, sizeof reader->block, reader->fp);
+    if (reader->len == 0) {
+        reader->content_over = true;
+        return false;
+    }
+    void *stop = memchr(reader->block, END_OF_CONTENT, reader->len);
+    if (stop) {
+        reader->len = (size_t)((char *)stop - reader->block);
+        reader->content_over = true;
+    }
+    return true;
+}
+
+// Moves past the next word; copies it into word when it fits.  Returns
+// false when the content ends before a word starts.
+static bool next_word(WordReader *reader, char *word, size_t *length)
+{
+    *length = 0;
+    bool in_word = false;
+    for (;;) {
+        if (reader->pos == reader->len && !refill(reader))
+            return in_word;
+        unsigned char c = (unsigned char)reader->block[reader->pos];
+        if (is_word_space(c)) {
+            if (in_word)
+                return true;
+            reader->pos++;
+            continue;
+        }
+        if (word && *length < WORD_SIZE)
+            word[*length] = (char)c;
+        ++*length;
+        in_word = true;
+        reader->pos++;
+    }
+}
+
+bool read_word(WordReader *reader, char *word)
+{
+    char found[WORD_SIZE];
+    size_t length;
+    while (next_word(reader, found, &length)) {
+        if (length < WORD_SIZE) {
+            memcpy(word, found, length);
+            word[length] = '\0';
+            return true;
+        }
+    }
+    return false;
+}
+
+long count_words(WordReader *reader)
+{
+    long count = 0;
+    size_t length;
+    while (next_word(reader, nullptr, &length))
+        if (length < WORD_SIZE)
+            count++;
+    return count;
+}
+
+void word_reader_rewind(WordReader *reader)
+{
+    fseek(reader->fp, 0, SEEK_SET);
+    reader->content_over = false;
+    reader->pos = 0;
+    reader->len = 0;
+}
+
+void word_reader_close(WordReader *reader)
+{
+    fclose(reader->fp);
+    reader->fp = nullptr;
+}
