@@ -112,13 +112,8 @@ LineStatus console_read_line(char *buf, size_t size)
 
 int console_getch()
 {
-    if (key_queue.count == 0) {
-        unsigned char bytes[16];
-        size_t length = platform_read_key(bytes, sizeof bytes);
-        if (length == 0)
-            return CONSOLE_EOF;
-        decode_key(bytes, length, &key_queue);
-    }
+    if (key_queue.count == 0 && !platform_read_key(&key_queue))
+        return CONSOLE_EOF;
     return key_queue_pop(&key_queue);
 }
 

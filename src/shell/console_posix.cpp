@@ -113,7 +113,8 @@ static bool read_key_byte(int fd, unsigned char *byte, int timeout_ms)
     }
 }
 
-size_t platform_read_key(unsigned char *bytes, size_t size)
+// Reads the bytes one key press sends (up to size); 0 without a terminal.
+static size_t read_key_bytes(unsigned char *bytes, size_t size)
 {
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -151,6 +152,16 @@ size_t platform_read_key(unsigned char *bytes, size_t size)
     release_fatal_signals(previous);
     close(fd);
     return length;
+}
+
+bool platform_read_key(KeyQueue *queue)
+{
+    unsigned char bytes[16];
+    size_t length = read_key_bytes(bytes, sizeof bytes);
+    if (length == 0)
+        return false;
+    decode_key(bytes, length, queue);
+    return true;
 }
 
 void platform_sleep(unsigned milliseconds)

@@ -41,7 +41,7 @@ bool key_incomplete(const unsigned char *bytes, size_t length)
     return length == 1 || (bytes[length - 1] & 0xC0) == 0x80;
 }
 
-static void push(KeyQueue *queue, int code)
+void key_queue_push(KeyQueue *queue, int code)
 {
     if (queue->count < 2)
         queue->codes[(queue->head + queue->count++) % 2] = code;
@@ -49,8 +49,8 @@ static void push(KeyQueue *queue, int code)
 
 static void push_pair(KeyQueue *queue, int prefix, int code)
 {
-    push(queue, prefix);
-    push(queue, code);
+    key_queue_push(queue, prefix);
+    key_queue_push(queue, code);
 }
 
 // Cursor keys by their final letter, in CSI and SS3 form alike.
@@ -127,7 +127,7 @@ static void decode_ss3(unsigned char final, KeyQueue *queue)
 void decode_key(const unsigned char *bytes, size_t length, KeyQueue *queue)
 {
     if (bytes[0] != ESC || length == 1) {
-        push(queue, bytes[0]);
+        key_queue_push(queue, bytes[0]);
         return;
     }
     if (bytes[1] == '[')

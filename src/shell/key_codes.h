@@ -17,5 +17,8 @@ bool key_incomplete(const unsigned char *bytes, size_t length);
 // Queues the codes of one key's bytes (length >= 1).
 void decode_key(const unsigned char *bytes, size_t length, KeyQueue *queue);
 
+// Queues one code; a full queue drops it.
+void key_queue_push(KeyQueue *queue, int code);
+
 // Takes the next code; the queue must not be empty.
 int key_queue_pop(KeyQueue *queue);

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "key_codes.h"
+
 bool platform_stdin_is_terminal();
 bool platform_stdout_is_terminal();
 
@@ -16,8 +18,10 @@ void platform_write_stdout(const char *bytes, size_t length);
 // Empties the terminal window and homes the cursor.
 void platform_clear_terminal();
 
-// Waits for one key press on the terminal, without echo, and stores the
-// bytes it sends (up to size).  Returns how many, 0 without a terminal.
-size_t platform_read_key(unsigned char *bytes, size_t size);
+// Waits for one key press on the terminal, without echo, and queues its
+// codes: one, or two for function and cursor keys (a platform whose key
+// call hands the second code out by itself may queue just the first).
+// Returns false at once when there is no terminal to read keys from.
+bool platform_read_key(KeyQueue *queue);
 
 void platform_sleep(unsigned milliseconds);
