@@ -42,7 +42,7 @@ void choose_nothing(PtySession &pty)
     ASSERT_FALSE(pty.terminal_settings().c_lflag & ECHO) << "no key wait";
 }
 
-TEST(KeyWait, MenuIsClearedAndDrawnOnTheTerminal)
+TEST(PtyKeyWait, MenuIsClearedAndDrawnOnTheTerminal)
 {
     TempDir dir;
     PtySession pty(dir.path());
@@ -54,7 +54,7 @@ TEST(KeyWait, MenuIsClearedAndDrawnOnTheTerminal)
     EXPECT_EQ(pty.exit_code(), 1);
 }
 
-TEST(KeyWait, WaitsSilentlyForOneKeyWithoutEcho)
+TEST(PtyKeyWait, WaitsSilentlyForOneKeyWithoutEcho)
 {
     TempDir dir;
     PtySession pty(dir.path());
@@ -73,7 +73,7 @@ TEST(KeyWait, WaitsSilentlyForOneKeyWithoutEcho)
     EXPECT_EQ(pty.exit_code(), 1);
 }
 
-TEST(KeyWait, ControlCIsAnOrdinaryKey)
+TEST(PtyKeyWait, ControlCIsAnOrdinaryKey)
 {
     TempDir dir;
     PtySession pty(dir.path());
@@ -86,7 +86,7 @@ TEST(KeyWait, ControlCIsAnOrdinaryKey)
     EXPECT_EQ(pty.exit_code(), 1);
 }
 
-TEST(KeyWait, ArrowKeyEndsThisWaitAndTheNext)
+TEST(PtyKeyWait, ArrowKeyEndsThisWaitAndTheNext)
 {
     TempDir dir;
     PtySession pty(dir.path());
@@ -104,7 +104,7 @@ TEST(KeyWait, ArrowKeyEndsThisWaitAndTheNext)
     ASSERT_TRUE(pty.expect(PROMPT));
 }
 
-TEST(KeyWait, EscAloneIsOneKey)
+TEST(PtyKeyWait, EscAloneIsOneKey)
 {
     TempDir dir;
     PtySession pty(dir.path());
@@ -116,7 +116,7 @@ TEST(KeyWait, EscAloneIsOneKey)
     EXPECT_EQ(pty.collect(300), "");
 }
 
-TEST(KeyWait, EndOfInputAtThePromptWaitsForAKeyAndGoesOn)
+TEST(PtyKeyWait, EndOfInputAtThePromptWaitsForAKeyAndGoesOn)
 {
     TempDir dir;
     PtySession pty(dir.path());
@@ -131,9 +131,9 @@ TEST(KeyWait, EndOfInputAtThePromptWaitsForAKeyAndGoesOn)
     EXPECT_EQ(pty.exit_code(), 1);
 }
 
-class KeyWaitSignal : public testing::TestWithParam<int> {};
+class PtyKeyWaitSignal : public testing::TestWithParam<int> {};
 
-TEST_P(KeyWaitSignal, EndingTheProgramRestoresTheTerminal)
+TEST_P(PtyKeyWaitSignal, EndingTheProgramRestoresTheTerminal)
 {
     TempDir dir;
     PtySession pty(dir.path());
@@ -146,6 +146,6 @@ TEST_P(KeyWaitSignal, EndingTheProgramRestoresTheTerminal)
     EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, KeyWaitSignal, testing::Values(SIGTERM, SIGHUP, SIGQUIT));
+INSTANTIATE_TEST_SUITE_P(Signals, PtyKeyWaitSignal, testing::Values(SIGTERM, SIGHUP, SIGQUIT));
 
 }  // namespace

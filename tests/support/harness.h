@@ -69,7 +69,10 @@ RunResult run_piped(const RunOptions &options);
 // Shorthand: standard input and the folder.
 RunResult run_piped(const std::string &dir, const std::string &input);
 
-// The program in a pseudo-terminal of its own.
+// The program in a pseudo-terminal of its own.  Suites that use it have
+// names starting with Pty: a build run through WORDGUESS_RUNNER draws on a
+// terminal in its own way, so those suites are left out there
+// (ctest -E '(^|/)Pty').
 class PtySession {
 public:
     // Starts the program in dir; env adds NAME=VALUE pairs.
