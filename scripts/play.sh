@@ -5,8 +5,12 @@
 # played in, so adding words never changes them.
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$repo" -B "$repo/build" >/dev/null
-cmake --build "$repo/build" -j "$(nproc)" >/dev/null
+# A first configure leaves the tests out, so playing needs no GoogleTest; a
+# build folder configured already keeps its settings.
+tests=
+[ -f "$repo/build/CMakeCache.txt" ] || tests=-DWORDGUESS_TESTS=OFF
+cmake -S "$repo" -B "$repo/build" $tests >/dev/null
+cmake --build "$repo/build" --target wordguess -j "$(nproc)" >/dev/null
 
 # The starter list of an installed wordguess lies in share/wordguess beside
 # the bin/ or games/ folder that holds the program.  /usr/games is not on
