@@ -33,9 +33,8 @@ Played play(const std::string &word, const std::string &input)
 }
 
 // The whole output, the end at the end of input, and how many passes
-// paused: each pause is 1000 ms, and the rest of a run of the built
-// program takes far less than another second (a runner such as an
-// emulator may take longer to start).
+// paused: each pause is 1000 ms, so one pause more or less shows as a
+// whole second (a runner such as an emulator may take seconds to start).
 void expect_game(const Played &played, const std::string &game, int pauses)
 {
     const RunResult &run = played.run;
@@ -44,7 +43,7 @@ void expect_game(const Played &played, const std::string &game, int pauses)
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_GE(played.ms, pauses * 1000LL);
     if (!getenv("WORDGUESS_RUNNER")) {
-        EXPECT_LT(played.ms, pauses * 1000LL + 900);
+        EXPECT_LT(played.ms, (pauses + 1) * 1000LL);
     }
 }
 
