@@ -34,7 +34,7 @@ void await_key_wait(PtySession &pty)
     ASSERT_FALSE(pty.terminal_settings().c_lflag & ECHO) << "no key wait";
 }
 
-TEST(GameOnTerminal, EndOfInputMissesAtTheLetterAndIsAnEmptyLineAtTheWord)
+TEST(PtyGame, EndOfInputMissesAtTheLetterAndIsAnEmptyLineAtTheWord)
 {
     TempDir dir;
     dir.write("dic.txt", "AB\r\n");
