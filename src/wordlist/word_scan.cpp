@@ -1,5 +1,6 @@
 #include "word_scan.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -97,7 +98,7 @@ static inline unsigned space_bits_of_8(uint64_t x)
     return (unsigned)(((spaces >> 7) * 0x0102040810204080ull) >> 56);
 }
 
-uint64_t word_byte_mask_portable(const unsigned char *bytes)
+static inline uint64_t portable_mask(const unsigned char *bytes)
 {
     uint64_t spaces = 0;
     for (unsigned i = 0; i < CHUNK / 8; i++)
@@ -105,24 +106,58 @@ uint64_t word_byte_mask_portable(const unsigned char *bytes)
     return ~spaces;
 }
 
-uint64_t word_byte_mask_vector(const unsigned char *bytes)
-{
 #if defined(__SSE2__)
+// 0xFF for each white-space byte of the sixteen at bytes, 0 for the others.
+static inline __m128i space_vector(const unsigned char *bytes)
+{
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i cr_less_tab = _mm_set1_epi8('\r' - '\t');
     const __m128i blank = _mm_set1_epi8(' ');
-    uint64_t spaces = 0;
-    for (unsigned i = 0; i < CHUNK / 16; i++) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * i));
-        // Tab to carriage return: x - tab, as unsigned, is at most cr - tab.
-        __m128i t = _mm_sub_epi8(x, tab);
-        __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(t, cr_less_tab), t);
-        __m128i space = _mm_or_si128(control, _mm_cmpeq_epi8(x, blank));
-        spaces |= (uint64_t)(uint16_t)_mm_movemask_epi8(space) << (16 * i);
-    }
-    return ~spaces;
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+    // Tab to carriage return: x - tab, as unsigned, is at most cr - tab.
+    __m128i t = _mm_sub_epi8(x, tab);
+    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(t, cr_less_tab), t);
+    return _mm_or_si128(control, _mm_cmpeq_epi8(x, blank));
+}
+
+static inline uint64_t mask_bits(__m128i space)
+{
+    return (uint16_t)_mm_movemask_epi8(space);
+}
+#endif
+
+static inline uint64_t vector_mask(const unsigned char *bytes)
+{
+#if defined(__SSE2__)
+    static_assert(CHUNK == 64);
+    return ~(mask_bits(space_vector(bytes)) | mask_bits(space_vector(bytes + 16)) << 16 |
+             mask_bits(space_vector(bytes + 32)) << 32 | mask_bits(space_vector(bytes + 48)) << 48);
 #else
-    return word_byte_mask_portable(bytes);
+    return portable_mask(bytes);
+#endif
+}
+
+uint64_t word_byte_mask_portable(const unsigned char *bytes)
+{
+    return portable_mask(bytes);
+}
+
+uint64_t word_byte_mask_vector(const unsigned char *bytes)
+{
+    return vector_mask(bytes);
+}
+
+// Without the instruction the compiler calls a library routine for
+// std::popcount, which costs more than this.
+static inline unsigned count_bits(uint64_t x)
+{
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return (unsigned)((x * 0x0101010101010101ull) >> 56);
+#else
+    return (unsigned)std::popcount(x);
 #endif
 }
 
@@ -139,46 +174,63 @@ static bool long_word_in_middle(uint64_t word, bool carried_in)
     return end - start >= TOO_LONG;
 }
 
-// 64 bytes at once, given as the mask of their word bytes.
-static inline void scan_chunk(WordScan *scan, uint64_t word)
+// Words starting in a chunk, given as the mask of its word bytes.
+static inline unsigned starts_in_chunk(uint64_t word, unsigned run)
 {
+    bool carried_in = run != 0;
+    return count_bits(word & ~(word << 1 | (uint64_t)carried_in));
+}
+
+// Takes back the words of a chunk that prove too long and carries its last
+// word over to the next; the starts are counted apart.
+static inline void settle_chunk(WordScan *scan, uint64_t word)
+{
+    unsigned run = scan->run;
     if (word == ~0ull) {
-        if (scan->run == 0)
-            scan->count++;
-        if (scan->run < TOO_LONG) {
-            scan->run = TOO_LONG;
-            scan->count--;
-        }
+        scan->count -= run < TOO_LONG;
+        scan->run = TOO_LONG;
         return;
     }
-    bool carried_in = scan->run != 0;
-    uint64_t starts = word & ~(word << 1 | (uint64_t)carried_in);
-    scan->count += std::popcount(starts);
-
+    // Whether a word is carried in is as good as random from chunk to
+    // chunk: the tests on it are arithmetic, not branches.
+    int64_t count = scan->count;
     unsigned first = (unsigned)std::countr_zero(~word);  // word bytes before the first space
-    if (carried_in && scan->run < TOO_LONG && scan->run + first >= TOO_LONG)
-        scan->count--;
+    bool carried_countable = run - 1 < TOO_LONG - 1;    // 1 to 39
+    count -= carried_countable & (run + first >= TOO_LONG);
 
     const uint64_t middle = ((1ull << (TOO_LONG - FIRST_COVERED)) - 1) << FIRST_COVERED;
-    if ((word & middle) == middle && long_word_in_middle(word, carried_in))
-        scan->count--;
+    if ((word & middle) == middle && long_word_in_middle(word, run != 0))
+        count--;
 
     unsigned last = (unsigned)std::countl_zero(~word);  // word bytes after the last space
     scan->run = last < TOO_LONG ? last : TOO_LONG;
+    scan->count = count;
 }
 
-static void fast_count(WordScan *scan, const unsigned char *bytes, size_t length)
+static inline void scan_chunk(WordScan *scan, uint64_t word)
+{
+    scan->count += starts_in_chunk(word, scan->run);
+    settle_chunk(scan, word);
+}
+
+// The chunked scanners, one for each way of building the mask.
+using MaskOf = uint64_t (*)(const unsigned char *);
+
+template <MaskOf mask_of>
+static void chunked_count(WordScan *scan, const unsigned char *bytes, size_t length)
 {
     WordScan s = *scan;
     size_t i = 0;
     for (; i + CHUNK <= length; i += CHUNK)
-        scan_chunk(&s, word_byte_mask_vector(bytes + i));
+        scan_chunk(&s, mask_of(bytes + i));
     for (; i < length; i++)
         scan_byte(&s, bytes[i]);
     *scan = s;
 }
 
-static size_t fast_skip(WordScan *scan, const unsigned char *bytes, size_t length, int64_t target)
+template <MaskOf mask_of>
+static size_t chunked_skip(WordScan *scan, const unsigned char *bytes, size_t length,
+                           int64_t target)
 {
     WordScan s = *scan;
     size_t i = 0;
@@ -187,7 +239,7 @@ static size_t fast_skip(WordScan *scan, const unsigned char *bytes, size_t lengt
             // Fewer words started than the target by the chunk's end: none
             // of them can be the target's last.
             WordScan ahead = s;
-            scan_chunk(&ahead, word_byte_mask_vector(bytes + i));
+            scan_chunk(&ahead, mask_of(bytes + i));
             if (ahead.count < target) {
                 s = ahead;
                 i += CHUNK;
@@ -203,18 +255,79 @@ static size_t fast_skip(WordScan *scan, const unsigned char *bytes, size_t lengt
     return i;
 }
 
+#if defined(__SSE2__)
+// Adds one to the counter of each word byte that follows white space;
+// byte 15 of space_before says whether the byte before space is.
+static inline __m128i add_starts(__m128i counters, __m128i space, __m128i space_before)
+{
+    __m128i before = _mm_or_si128(_mm_slli_si128(space, 1), _mm_srli_si128(space_before, 15));
+    return _mm_sub_epi8(counters, _mm_andnot_si128(space, before));  // 0xFF is -1
+}
+
+// The fast count: word starts are counted in sixteen byte-wide counters,
+// which costs less than counting the bits of each chunk's mask.
+static void vector_count(WordScan *scan, const unsigned char *bytes, size_t length)
+{
+    // Each counter takes at most one start from each of a chunk's four
+    // vectors, so it holds the starts of 63 chunks.
+    const size_t chunks_per_sum = 63;
+    const __m128i zero = _mm_setzero_si128();
+    WordScan s = *scan;
+    size_t i = 0;
+    while (length - i >= CHUNK) {
+        size_t chunks = std::min((length - i) / CHUNK, chunks_per_sum);
+        __m128i counters = zero;
+        __m128i space_before = s.run == 0 ? _mm_cmpeq_epi8(zero, zero) : zero;
+        for (size_t c = 0; c < chunks; c++, i += CHUNK) {
+            const unsigned char *chunk = bytes + i;
+            __m128i space0 = space_vector(chunk);
+            __m128i space1 = space_vector(chunk + 16);
+            __m128i space2 = space_vector(chunk + 32);
+            __m128i space3 = space_vector(chunk + 48);
+            counters = add_starts(counters, space0, space_before);
+            counters = add_starts(counters, space1, space0);
+            counters = add_starts(counters, space2, space1);
+            counters = add_starts(counters, space3, space2);
+            space_before = space3;
+            settle_chunk(&s, ~(mask_bits(space0) | mask_bits(space1) << 16 |
+                               mask_bits(space2) << 32 | mask_bits(space3) << 48));
+        }
+        __m128i sums = _mm_sad_epu8(counters, zero);  // two 64-bit sums, each < 2^32
+        s.count += (uint32_t)_mm_cvtsi128_si32(sums);
+        s.count += (uint32_t)_mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+    for (; i < length; i++)
+        scan_byte(&s, bytes[i]);
+    *scan = s;
+}
+#endif
+
 void scan_count(Scanner scanner, WordScan *scan, const unsigned char *bytes, size_t length)
 {
-    if (scanner == Scanner::fast)
-        fast_count(scan, bytes, length);
-    else
-        plain_count(scan, bytes, length);
+    switch (scanner) {
+    case Scanner::plain:
+        return plain_count(scan, bytes, length);
+    case Scanner::portable:
+        return chunked_count<portable_mask>(scan, bytes, length);
+    case Scanner::fast:
+#if defined(__SSE2__)
+        return vector_count(scan, bytes, length);
+#else
+        return chunked_count<vector_mask>(scan, bytes, length);
+#endif
+    }
 }
 
 size_t scan_skip(Scanner scanner, WordScan *scan, const unsigned char *bytes, size_t length,
                  int64_t target)
 {
-    if (scanner == Scanner::fast)
-        return fast_skip(scan, bytes, length, target);
-    return plain_skip(scan, bytes, length, target);
+    switch (scanner) {
+    case Scanner::plain:
+        return plain_skip(scan, bytes, length, target);
+    case Scanner::portable:
+        return chunked_skip<portable_mask>(scan, bytes, length, target);
+    case Scanner::fast:
+        return chunked_skip<vector_mask>(scan, bytes, length, target);
+    }
+    return 0;
 }

@@ -5,9 +5,9 @@
 // (0x09 to 0x0D, 0x20).  A word longer than 39 bytes does not fit a word
 // buffer and is no word at all: it is neither counted nor skipped as one.
 //
-// Two scanners give identical results.  The plain one looks at each byte
-// in turn; the fast one classifies 64 bytes at once into a bit mask (with
-// SSE2 where the compiler offers it) and counts word starts in the mask.
+// The scanners give identical results.  The plain one looks at each byte
+// in turn; the others classify 64 bytes at once into a bit mask and count
+// the word starts in it.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +25,11 @@ struct WordScan {
     unsigned run = 0;   // bytes of the word in progress, at most WORD_SIZE
 };
 
-enum class Scanner { plain, fast };
+enum class Scanner {
+    plain,     // byte by byte
+    portable,  // 64-byte chunks, the mask built with 64-bit arithmetic
+    fast,      // 64-byte chunks, the mask built with SSE2 where there is SSE2
+};
 
 // The words whose end the scan has passed.
 int64_t words_ended(const WordScan &scan);

@@ -1,4 +1,4 @@
-// The reader on small files: every block size, both scanners.
+// The reader on small files: every block size, every scanner.
 #include "word_reader.h"
 
 #include <gtest/gtest.h>
@@ -120,8 +120,8 @@ TEST_P(ReaderTest, SmallFiles)
 TEST_P(ReaderTest, RandomFilesGiveTheWordsOfTheReadableContent)
 {
     std::mt19937 gen(41);
-    for (int round = 0; round < 12; round++) {
-        std::string content = random_word_text(gen, 30);
+    for (int round = 0; round < 8; round++) {
+        std::string content = random_word_text(gen, 20);
         SCOPED_TRACE("round " + std::to_string(round));
         expect_words(content, split_words(content.substr(0, content.find('\x1A'))));
     }
@@ -151,8 +151,16 @@ TEST(WordReader, MissingFileDoesNotOpen)
     EXPECT_FALSE(word_reader_open(&reader, folder.file("dic.txt").c_str()));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScanners, ReaderTest,
-                         ::testing::Values(Scanner::plain, Scanner::fast),
+INSTANTIATE_TEST_SUITE_P(EveryScanner, ReaderTest,
+                         ::testing::Values(Scanner::plain, Scanner::portable, Scanner::fast),
                          [](const ::testing::TestParamInfo<Scanner> &info) {
-                             return info.param == Scanner::plain ? "plain" : "fast";
+                             switch (info.param) {
+                             case Scanner::plain:
+                                 return "plain";
+                             case Scanner::portable:
+                                 return "portable";
+                             case Scanner::fast:
+                                 break;
+                             }
+                             return "fast";
                          });

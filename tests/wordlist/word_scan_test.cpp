@@ -1,4 +1,5 @@
-// The fast scanner against the plain one and against a plain split.
+// The chunked scanners against the plain one, and all against a plain
+// split of the text.
 #include "word_scan.h"
 
 #include <gtest/gtest.h>
@@ -53,20 +54,25 @@ TEST(WordByteMask, WhiteSpaceIsExactlyTheSixBytes)
     }
 }
 
-// Feeds the text to both scanners in pieces of the given sizes, over and
-// over, and requires the same state after every piece.
+static const Scanner chunked_scanners[] = {Scanner::portable, Scanner::fast};
+
+// Feeds the text to every scanner in pieces of the given sizes, over and
+// over, and requires the plain scanner's state of the others after every
+// piece.
 static WordScan count_in_pieces(const std::string &text, const std::vector<size_t> &sizes)
 {
-    WordScan plain, fast;
+    WordScan plain, chunked[std::size(chunked_scanners)];
     size_t at = 0;
     for (size_t i = 0; at < text.size(); i++) {
         size_t size = std::min(sizes[i % sizes.size()], text.size() - at);
         scan_count(Scanner::plain, &plain, bytes_of(text) + at, size);
-        scan_count(Scanner::fast, &fast, bytes_of(text) + at, size);
+        for (size_t k = 0; k < std::size(chunked_scanners); k++) {
+            scan_count(chunked_scanners[k], &chunked[k], bytes_of(text) + at, size);
+            EXPECT_EQ(chunked[k], plain) << "scanner " << k << " after " << at + size << " bytes";
+        }
         at += size;
-        EXPECT_EQ(plain, fast) << "after " << at << " bytes";
     }
-    return fast;
+    return plain;
 }
 
 static std::string repeat(char c, size_t n)
@@ -158,7 +164,7 @@ static size_t end_of_words(const std::string &text, int64_t target)
     return text.size();
 }
 
-TEST(ScanSkip, StopsJustAfterTheTargetWordWithEitherScanner)
+TEST(ScanSkip, StopsJustAfterTheTargetWordWithEveryScanner)
 {
     std::mt19937 gen(77);
     std::uniform_int_distribution<size_t> piece(1, 300);
@@ -169,12 +175,15 @@ TEST(ScanSkip, StopsJustAfterTheTargetWordWithEitherScanner)
         SCOPED_TRACE("round " + std::to_string(round) + ", pieces of " +
                      std::to_string(piece_size));
         for (int64_t target = 0; target <= total + 1; target++) {
-            WordScan plain, fast;
+            WordScan plain;
             size_t plain_at = skip_in_pieces(Scanner::plain, text, piece_size, target, &plain);
-            size_t fast_at = skip_in_pieces(Scanner::fast, text, piece_size, target, &fast);
             ASSERT_EQ(plain_at, end_of_words(text, target)) << "target " << target;
-            ASSERT_EQ(fast_at, plain_at) << "target " << target;
-            ASSERT_EQ(fast, plain) << "target " << target;
+            for (Scanner scanner : chunked_scanners) {
+                WordScan chunked;
+                size_t at = skip_in_pieces(scanner, text, piece_size, target, &chunked);
+                ASSERT_EQ(at, plain_at) << "target " << target;
+                ASSERT_EQ(chunked, plain) << "target " << target;
+            }
         }
     }
 }
