@@ -2,13 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "random.h"
-#include "temp_folder.h"
+#include "harness.h"
 #include "word_scan.h"
 #include "word_text.h"
 #include "wordlist.h"
@@ -63,13 +65,31 @@ static int first_output(uint32_t seed)
     return rng::rand();
 }
 
-// "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n" and
-// "\n\t단어를 추가하신 후 사용해주세요...\n", line feeds as CR LF.
-static const std::string NO_WORDS =
-    "\r\n\tDIC.TXT \xC6\xC4\xC0\xCF\xBF\xA1 \xC0\xFA\xC0\xE5\xB5\xC7\xBE\xEE\xC0\xD6"
-    "\xB4\xC2 \xB4\xDC\xBE\xEE\xB0\xA1 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9...\r\n"
-    "\r\n\t\xB4\xDC\xBE\xEE\xB8\xA6 \xC3\xDF\xB0\xA1\xC7\xCF\xBD\xC5 \xC8\xC4 "
-    "\xBB\xE7\xBF\xEB\xC7\xD8\xC1\xD6\xBC\xBC\xBF\xE4...\r\n";
+static const std::string NO_WORDS = harness::screen(
+    "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n"
+    "\n\t단어를 추가하신 후 사용해주세요...\n");
+
+// Makes a folder the current directory, where the draw looks for dic.txt,
+// until it goes out of scope.
+class InFolder {
+public:
+    explicit InFolder(const std::string &folder) : previous_(open(".", O_RDONLY | O_DIRECTORY))
+    {
+        if (previous_ < 0 || chdir(folder.c_str()) != 0)
+            throw std::runtime_error("cannot enter " + folder);
+    }
+    ~InFolder()
+    {
+        if (fchdir(previous_) != 0)
+            perror("fchdir");
+        close(previous_);
+    }
+    InFolder(const InFolder &) = delete;
+    InFolder &operator=(const InFolder &) = delete;
+
+private:
+    int previous_;
+};
 
 TEST(PickWord, DrawsTheWordTheSeedPointsAt)
 {
@@ -79,8 +99,8 @@ TEST(PickWord, DrawsTheWordTheSeedPointsAt)
         "ALPHA BETA\tGAMMA\n\nDELTA\n",
         std::string(40, 'X') + "\r\nkept\r\n" + std::string(39, 'Y') + "\r\n\xB0\xD4\xC0\xD3\x1AHIDDEN\r\n",
     };
-    TempFolder folder;
-    InFolder inside(folder.file(""));
+    harness::TempDir folder;
+    InFolder inside(folder.path());
     for (const std::string &list : lists) {
         folder.write("dic.txt", list);
         std::vector<std::string> words = split_words(list.substr(0, list.find('\x1A')));
@@ -106,8 +126,8 @@ TEST(PickWord, DrawsDeepIntoALongList)
         if (i % 997 == 0)
             list += std::string(40 + i % 50, 'L') + "\r\n";
     }
-    TempFolder folder;
-    InFolder inside(folder.file(""));
+    harness::TempDir folder;
+    InFolder inside(folder.path());
     folder.write("dic.txt", list);
     for (uint32_t seed : {1700000000u, 1700000001u, 9u}) {
         char quiz[WORD_SIZE] = {};
@@ -124,8 +144,8 @@ TEST(PickWord, NoWordToDrawGivesBothMessagesAndAnEmptyWord)
         "\x1A" "ONE\r\n",
         std::string(40, 'X') + "\r\n" + std::string(100, 'Y'),
     };
-    TempFolder folder;
-    InFolder inside(folder.file(""));
+    harness::TempDir folder;
+    InFolder inside(folder.path());
     char quiz[WORD_SIZE] = {};
     EXPECT_EQ(output_of(pick_word_seeded, quiz, 1), NO_WORDS) << "no dic.txt";
     EXPECT_EQ(quiz[0], '\0');

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
+#include "harness.h"
 #include "word_text.h"
 
 struct ListCase {
@@ -59,7 +59,7 @@ static const size_t block_sizes[] = {1, 2, 3, 7, 39, 40, 41, 63, 64, 65, 128, 10
 
 class ReaderTest : public ::testing::TestWithParam<Scanner> {
 protected:
-    TempFolder folder;
+    harness::TempDir folder;
 
     // Opens a list with the scanner under test and the given block size.
     bool open(WordReader *reader, const std::string &content, size_t block_size)
@@ -146,7 +146,7 @@ TEST_P(ReaderTest, CountThenReadOnFromWhereReadingStopped)
 
 TEST(WordReader, MissingFileDoesNotOpen)
 {
-    TempFolder folder;
+    harness::TempDir folder;
     static WordReader reader;
     EXPECT_FALSE(word_reader_open(&reader, folder.file("dic.txt").c_str()));
 }
