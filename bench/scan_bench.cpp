@@ -119,17 +119,21 @@ static double least(const std::vector<double> &times)
     return *std::min_element(times.begin(), times.end());
 }
 
-#define SIZES                                                                  \
-    ->Arg(1 * MEGABYTE)->Arg(10 * MEGABYTE)->Arg(100 * MEGABYTE)               \
-    ->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least)
+static void on_each_size(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1 * MEGABYTE)->Arg(10 * MEGABYTE)->Arg(100 * MEGABYTE);
+    b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
+}
 
-BENCHMARK_CAPTURE(scan_in_memory, plain, Scanner::plain) SIZES;
-BENCHMARK_CAPTURE(scan_in_memory, portable, Scanner::portable) SIZES;
-BENCHMARK_CAPTURE(scan_in_memory, fast, Scanner::fast) SIZES;
-BENCHMARK_CAPTURE(word_masks, portable, word_byte_mask_portable)->Arg(MEGABYTE)->ComputeStatistics("min", least);
-BENCHMARK_CAPTURE(word_masks, vector, word_byte_mask_vector)->Arg(MEGABYTE)->ComputeStatistics("min", least);
-BENCHMARK(read_file) SIZES;
-BENCHMARK_CAPTURE(count_from_file, plain, Scanner::plain) SIZES;
-BENCHMARK_CAPTURE(count_from_file, fast, Scanner::fast) SIZES;
+BENCHMARK_CAPTURE(scan_in_memory, plain, Scanner::plain)->Apply(on_each_size);
+BENCHMARK_CAPTURE(scan_in_memory, portable, Scanner::portable)->Apply(on_each_size);
+BENCHMARK_CAPTURE(scan_in_memory, fast, Scanner::fast)->Apply(on_each_size);
+BENCHMARK_CAPTURE(word_masks, portable, word_byte_mask_portable)
+    ->Arg(MEGABYTE)->ComputeStatistics("min", least);
+BENCHMARK_CAPTURE(word_masks, vector, word_byte_mask_vector)
+    ->Arg(MEGABYTE)->ComputeStatistics("min", least);
+BENCHMARK(read_file)->Apply(on_each_size);
+BENCHMARK_CAPTURE(count_from_file, plain, Scanner::plain)->Apply(on_each_size);
+BENCHMARK_CAPTURE(count_from_file, fast, Scanner::fast)->Apply(on_each_size);
 
 BENCHMARK_MAIN();
