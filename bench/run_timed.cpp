@@ -2,7 +2,7 @@
 //
 // Runs the command once as a whole process and prints three numbers: the
 // wall time from start to end in microseconds, its peak resident memory
-// in KiB, and its exit status.  The command runs in a session of its own,
+// in KiB, and its exit status (124 when it was killed after a minute).  The command runs in a session of its own,
 // so it has no controlling terminal; its standard input is a pipe holding
 // the bytes of INPUT (empty without -i), its standard output goes to
 // OUTPUT (/dev/null without -o), its standard error to /dev/null.
@@ -20,6 +20,15 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+static const unsigned TIME_LIMIT_SECONDS = 60;
+
+static volatile sig_atomic_t time_is_up;
+
+static void on_alarm(int)
+{
+    time_is_up = 1;
+}
 
 static int usage()
 {
@@ -104,6 +113,11 @@ int main(int argc, char **argv)
         perror("run_timed: write");
     close(pipe_fds[1]);
 
+    // A program that hangs must not hang the measurement with it.
+    struct sigaction alarm_action = {};
+    alarm_action.sa_handler = on_alarm;
+    sigaction(SIGALRM, &alarm_action, nullptr);  // no SA_RESTART: wait4 returns
+    alarm(TIME_LIMIT_SECONDS);
     int status;
     rusage usage;
     while (wait4(child, &status, 0, &usage) < 0) {
@@ -111,9 +125,13 @@ int main(int argc, char **argv)
             perror("run_timed: wait4");
             return 2;
         }
+        if (time_is_up)
+            kill(child, SIGKILL);
     }
     double elapsed = now_us() - start;
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (time_is_up)
+        code = 124;
     printf("%.0f %ld %d\n", elapsed, usage.ru_maxrss, code);
     return 0;
 }
