@@ -95,9 +95,6 @@ static void undo_append(DicFile *file, uint64_t size, bool mark_removed)
 static bool append_line(DicFile *file, const char *word)
 {
     size_t length = strlen(word);
-    if (memchr(word, END_OF_CONTENT, length))
-        return false;
-
     uint64_t size, mark;
     if (!dic_file_size(file, &size) || !find_end_of_content(file, size, &mark))
         return false;
@@ -150,6 +147,11 @@ void add_word()
         return;
     }
     upper_word(word);
+    // Typed into the line, a 0x1A would hide it and every later line.
+    if (strchr(word, END_OF_CONTENT)) {
+        console_printf("%s", MSG_NOT_SAVED);
+        return;
+    }
 
     // A file that cannot be written still answers the duplicate check.
     DicFile file;
