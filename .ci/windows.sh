@@ -70,7 +70,9 @@ export WORDGUESS_PROGRAM="$PWD/build-win-x86_64/wordguess.exe"
 # consoles opened at once have been seen to lose the keys typed.
 timeout 600 ctest --test-dir build --timeout 300 --output-on-failure -R '^WindowsConsole\.'
 # Then everything else through pipes.  Suites named Pty* compare what a
-# POSIX terminal shows: they stay native.
+# POSIX terminal shows: they stay native.  AddWordReadOnly runs the program
+# as another user, and wine runs for the owner of the prefix alone (as root
+# the file's permissions would bind nobody).
 timeout 1800 ctest --test-dir build -j "$jobs" --timeout 300 --output-on-failure \
-    -E '(^|/)Pty|^WindowsConsole\.'
+    -E '(^|/)Pty|^WindowsConsole\.|/AddWordReadOnly\.'
 echo "tests under wine64 in $(($(date +%s) - start)) s"

@@ -4,6 +4,8 @@
 // texts read right whatever code page the console was left in; its code
 // pages are never changed.  Redirected streams carry the bytes unchanged,
 // through the system calls, so the C runtime translates no line ends.
+// The word list's file operations for adding a word are here too.
+#include "dic_file.h"
 #include "platform.h"
 
 #include <conio.h>
@@ -200,4 +202,89 @@ bool platform_read_key(KeyQueue *queue)
 void platform_sleep(unsigned milliseconds)
 {
     Sleep(milliseconds);
+}
+
+// The word list's file.  LockFileEx locks bind every handle, so the one
+// byte locked lies far beyond any real end of file: other programs go on
+// reading and writing, other copies of this one wait for the lock.
+static OVERLAPPED lock_range()
+{
+    OVERLAPPED range = {};
+    range.Offset = 0xFFFFFFFE;
+    range.OffsetHigh = 0x7FFFFFFF;
+    return range;
+}
+
+static HANDLE file_handle(const DicFile *file)
+{
+    return (HANDLE)file->handle;
+}
+
+bool dic_file_open_locked(DicFile *file, const char *path)
+{
+    HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    // A device would take the line and keep nothing.
+    OVERLAPPED range = lock_range();
+    if (GetFileType(handle) != FILE_TYPE_DISK ||
+        !LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &range)) {
+        CloseHandle(handle);
+        return false;
+    }
+    file->handle = (intptr_t)handle;
+    return true;
+}
+
+bool dic_file_size(DicFile *file, uint64_t *size)
+{
+    LARGE_INTEGER bytes;
+    if (!GetFileSizeEx(file_handle(file), &bytes) || bytes.QuadPart < 0)
+        return false;
+    *size = (uint64_t)bytes.QuadPart;
+    return true;
+}
+
+bool dic_file_read_at(DicFile *file, uint64_t offset, char *buf, size_t size, size_t *got)
+{
+    OVERLAPPED at = {};
+    at.Offset = (DWORD)offset;
+    at.OffsetHigh = (DWORD)(offset >> 32);
+    DWORD wanted = size < 0x10000000 ? (DWORD)size : 0x10000000;
+    DWORD read = 0;
+    if (!ReadFile(file_handle(file), buf, wanted, &read, &at) && GetLastError() != ERROR_HANDLE_EOF)
+        return false;
+    *got = read;
+    return true;
+}
+
+bool dic_file_truncate(DicFile *file, uint64_t size)
+{
+    LARGE_INTEGER end;
+    end.QuadPart = (LONGLONG)size;
+    return size <= (uint64_t)INT64_MAX &&
+           SetFilePointerEx(file_handle(file), end, nullptr, FILE_BEGIN) &&
+           SetEndOfFile(file_handle(file));
+}
+
+bool dic_file_append(DicFile *file, const char *bytes, size_t length)
+{
+    // An offset of all ones writes at the end of the file as it is then.
+    OVERLAPPED at_end = {};
+    at_end.Offset = 0xFFFFFFFF;
+    at_end.OffsetHigh = 0xFFFFFFFF;
+    DWORD put = 0;
+    return length <= 0x10000000 &&
+           WriteFile(file_handle(file), bytes, (DWORD)length, &put, &at_end) && put == length;
+}
+
+bool dic_file_close(DicFile *file)
+{
+    HANDLE handle = file_handle(file);
+    OVERLAPPED range = lock_range();
+    UnlockFileEx(handle, 0, 1, 0, &range);
+    file->handle = -1;
+    return CloseHandle(handle) != 0;
 }

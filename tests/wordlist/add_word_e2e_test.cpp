@@ -239,7 +239,7 @@ std::string on_terminal(const std::string &bytes)
     return shown;
 }
 
-TEST(AddWordTerminal, EndOfInputAtThePromptCancels)
+TEST(PtyAddWord, EndOfInputAtThePromptCancels)
 {
     TempDir dir;
     PtySession pty(dir.path());
