@@ -37,7 +37,7 @@ static bool refill(WordReader *reader)
         reader->len = (size_t)((char *)stop - reader->block);
         reader->content_over = true;
     }
-    return true;
+    return reader->len > 0;  // 0x1A may be the block's first byte
 }
 
 // Moves past the next word; copies it into word when it fits.  Returns

@@ -82,6 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A byte-order mark is the start of the first word.
         BytesCase{"ByteOrderMark", "\xEF\xBB\xBF" "A\r\n", "1\na\n",
                   menu() + blank_board(4) + board("___A") + WORD_PROMPT, "\xEF\xBB\xBF" "A\r\n"},
+        // The end marker first: nothing left to read, not even the marker.
+        BytesCase{"EndMarkerFirst", "\x1A" "CAT\r\n", "1\n", menu() + NO_WORDS + menu(),
+                  "\x1A" "CAT\r\n"},
+        // ... or first in the reader's second block of 64 KiB.
+        BytesCase{"EndMarkerStartsABlock", "A" + std::string(65535, ' ') + "\x1A" "CAT\r\n", "1\na\n",
+                  menu() + blank_board(1) + board("A") + WON + menu(),
+                  "A" + std::string(65535, ' ') + "\x1A" "CAT\r\n"},
         // A NUL-bearing word is no reason to lose the list when adding.
         BytesCase{"AddBesideNuls", "C\0T\r\n"s, "2\nowl\n", menu() + ADD_PROMPT + saved("OWL") + menu(),
                   "C\0T\r\nOWL\r\n"s}),
