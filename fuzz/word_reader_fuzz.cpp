@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as the word list, read by the word reader and by
 // a plain reference of the format written out here; the two must agree on
-// the count and on every word.
+// the count, on every word and on skipping, in blocks of any size and with
+// either scanner.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -70,20 +71,35 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    std::vector<std::string> expected = reference_words(data, size);
-    write_list(data, size);
+namespace {
 
-    static WordReader reader;  // 64 KiB: not on the stack
+// One way of reading: the block size and the scanner.
+struct ReadingMode {
+    size_t block_size;
+    Scanner scanner;
+};
+
+const ReadingMode MODES[] = {
+    {READ_BLOCK_SIZE, Scanner::fast}, {READ_BLOCK_SIZE, Scanner::plain},
+    // Small blocks end inside words, inside CR LF, just before 0x1A, and
+    // off the fast scanner's 64-byte stride.
+    {3, Scanner::fast}, {3, Scanner::plain}, {67, Scanner::fast}, {67, Scanner::plain},
+};
+
+WordReader reader;  // 64 KiB: not on the stack
+
+void open_list(const ReadingMode &mode)
+{
     if (!word_reader_open(&reader, list_path.c_str()))
         disagree("open", 0);
-    if (count_words(&reader) != (int64_t)expected.size())
-        disagree("count", expected.size());
+    reader.block_size = mode.block_size;
+    reader.scanner = mode.scanner;
+}
 
-    word_reader_rewind(&reader);
+void check_words_from(size_t first, const std::vector<std::string> &expected)
+{
     char word[WORD_SIZE];
-    for (size_t i = 0; i < expected.size(); i++) {
+    for (size_t i = first; i < expected.size(); i++) {
         memset(word, 0x55, sizeof word);
         if (!read_word(&reader, word))
             disagree("missing word", i);
@@ -97,11 +113,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (char c : word)
         if (c != 0x55)
             disagree("buffer changed at the end", expected.size());
+}
 
-    // Counting again from the start sees the same list.
-    word_reader_rewind(&reader);
-    if (count_words(&reader) != (int64_t)expected.size())
-        disagree("count after rewind", expected.size());
-    word_reader_close(&reader);
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    std::vector<std::string> expected = reference_words(data, size);
+    int64_t count = (int64_t)expected.size();
+    write_list(data, size);
+    // Where to skip to: anywhere from the first word to past the last.
+    int64_t skip = size > 0 ? data[size - 1] % (count + 2) : 0;
+
+    for (const ReadingMode &mode : MODES) {
+        open_list(mode);
+        if (count_words(&reader) != count)
+            disagree("count", expected.size());
+
+        word_reader_rewind(&reader);
+        check_words_from(0, expected);
+
+        word_reader_rewind(&reader);
+        int64_t skipped = skip_words(&reader, skip);
+        if (skipped != (skip < count ? skip : count))
+            disagree("skipped", (size_t)skip);
+        check_words_from((size_t)skipped, expected);
+
+        // Counting on from a word in the middle sees the rest.
+        word_reader_rewind(&reader);
+        skip_words(&reader, skipped);
+        if (count_words(&reader) != count - skipped)
+            disagree("count after skipping", (size_t)skipped);
+        word_reader_close(&reader);
+    }
     return 0;
 }
