@@ -121,13 +121,28 @@ void child_exits(int status, void *)
     _exit(121);  // never reached: the program ends only by exit
 }
 
+// read and write, again when a signal comes: libFuzzer's timer ticks.
+bool transfer(ssize_t (*call)(int, void *, size_t), int fd, void *bytes, size_t size)
+{
+    ssize_t done;
+    do
+        done = call(fd, bytes, size);
+    while (done < 0 && errno == EINTR);
+    return done == (ssize_t)size;
+}
+
+ssize_t write_bytes(int fd, void *bytes, size_t size)
+{
+    return write(fd, bytes, size);
+}
+
 // The server: one run for each byte that comes, its status sent back.  It
 // ends with this process, when the pipe closes.
 [[noreturn]] void serve_runs()
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     char start;
-    while (read(to_server, &start, 1) == 1) {
+    while (transfer(read, to_server, &start, 1)) {
         memset(child_counters, 0, coverage_counter_count());
         pid_t pid = fork();
         if (pid == 0)
@@ -135,7 +150,7 @@ void child_exits(int status, void *)
         int status = -1;
         while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        if (write(from_server, &status, sizeof status) != sizeof status)
+        if (!transfer(write_bytes, from_server, &status, sizeof status))
             break;
     }
     _exit(0);
@@ -165,7 +180,9 @@ void start_server()
 int run_once()
 {
     int status = 0;
-    if (write(to_server, "r", 1) != 1 || read(from_server, &status, sizeof status) != sizeof status)
+    char start = 'r';
+    if (!transfer(write_bytes, to_server, &start, 1) ||
+        !transfer(read, from_server, &status, sizeof status))
         fail("the run server is gone");
     if (status == -1)
         fail("the run server cannot fork");
