@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,19 +117,29 @@ TEST(DicFile, DanglingLinkToAPlaceThatCanBeCreatedGetsTheWord)
     EXPECT_EQ(dir.read("list.txt"), "OWL\r\n");
 }
 
-bool running_as_root()
+// Permissions do not hold for root: as root, the program runs as nobody.
+const uid_t NOBODY = 65534;
+const int COULD_NOT_DROP = 125;
+
+RunResult run_unprivileged(const TempDir &dir, const std::string &input)
 {
-    return geteuid() == 0;
+    if (geteuid() != 0)
+        return run_quickly(dir, input);
+    chmod(dir.path().c_str(), 0755);
+    return run_quickly(dir, input, [] {
+        if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
+            _exit(COULD_NOT_DROP);
+    });
 }
 
 TEST(DicFile, UnreadableHasNoWordsAndTakesNone)
 {
-    if (running_as_root())
-        GTEST_SKIP() << "root reads any file";
     TempDir dir;
     dir.write("dic.txt", "CAT\r\n");
     chmod(dir.file("dic.txt").c_str(), 0);
-    RunResult run = run_quickly(dir, "1\n2\nowl\n");
+    RunResult run = run_unprivileged(dir, "1\n2\nowl\n");
+    if (run.exit_code == COULD_NOT_DROP)
+        GTEST_SKIP() << "cannot run as nobody";
     EXPECT_EQ(run.out, menu() + NO_WORDS + menu() + ADD_PROMPT + NOT_SAVED + menu());
     expect_ended_by_end_of_input(run);
     chmod(dir.file("dic.txt").c_str(), 0644);
@@ -137,12 +148,12 @@ TEST(DicFile, UnreadableHasNoWordsAndTakesNone)
 
 TEST(DicFile, ReadOnlyStillAnswersTheDuplicateCheck)
 {
-    if (running_as_root())
-        GTEST_SKIP() << "root writes any file";
     TempDir dir;
     dir.write("dic.txt", "CAT\r\n");
     chmod(dir.file("dic.txt").c_str(), 0444);
-    RunResult run = run_quickly(dir, "2\ncat\n2\nowl\n");
+    RunResult run = run_unprivileged(dir, "2\ncat\n2\nowl\n");
+    if (run.exit_code == COULD_NOT_DROP)
+        GTEST_SKIP() << "cannot run as nobody";
     EXPECT_EQ(run.out, menu() + ADD_PROMPT + EXISTS + menu() + ADD_PROMPT + NOT_SAVED + menu());
     expect_ended_by_end_of_input(run);
     EXPECT_EQ(dir.read("dic.txt"), "CAT\r\n");
