@@ -52,7 +52,7 @@ for target in "${targets[@]}"; do
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
     corpus=$(($(ls "$seeds" | wc -l) + $(ls "$grown" | wc -l)))
-    grep -E '^#[0-9]+ +DONE' "$log" || true
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$log" || true
     summary+=("$(printf '%-12s %10s runs %6s/s  corpus %5s files (%s seeds)' \
         "$target" "$runs" "$rate" "$corpus" "$(ls "$seeds" | wc -l)")")
 done
