@@ -1,5 +1,6 @@
-// The word list's file operations that differ between platforms: adding a
-// line at the end of the file while no other copy of the program does.
+// The word list's file operations that differ between platforms: opening
+// it for reading, and adding a line at the end of the file while no other
+// copy of the program does.
 //
 // The file is opened for reading and appending and held under an exclusive
 // lock until it is closed.  The lock is advisory: it keeps out only other
@@ -12,6 +13,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+
+// Opens path as a binary stream for reading when it is a regular file; null
+// otherwise.  A fifo would wait for a writer and a device such as /dev/zero
+// might never end: neither is a word list.
+FILE *dic_file_open_for_reading(const char *path);
 
 struct DicFile {
     intptr_t handle;  // the platform's file descriptor or handle

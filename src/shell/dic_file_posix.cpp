@@ -14,6 +14,26 @@ static int descriptor(const DicFile *file)
     return (int)file->handle;
 }
 
+FILE *dic_file_open_for_reading(const char *path)
+{
+    // Not blocking, so that a fifo with no writer cannot hold the open.
+    int fd;
+    do
+        fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE *fp = fdopen(fd, "rb");
+    if (!fp)
+        close(fd);
+    return fp;
+}
+
 bool dic_file_open_locked(DicFile *file, const char *path)
 {
     int fd;

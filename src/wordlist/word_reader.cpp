@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "dic_file.h"
+
 static const unsigned char END_OF_CONTENT = 0x1A;
 
 bool word_reader_open(WordReader *reader, const char *path)
 {
     // Binary mode: the text-mode rules are applied here, alike everywhere.
-    reader->fp = fopen(path, "rb");
+    reader->fp = dic_file_open_for_reading(path);
     if (!reader->fp)
         return false;
     setvbuf(reader->fp, nullptr, _IONBF, 0);  // the block is the buffer
