@@ -70,9 +70,11 @@ export WORDGUESS_PROGRAM="$PWD/build-win-x86_64/wordguess.exe"
 # consoles opened at once have been seen to lose the keys typed.
 timeout 600 ctest --test-dir build --timeout 300 --output-on-failure -R '^WindowsConsole\.'
 # Then everything else through pipes.  Suites named Pty* compare what a
-# POSIX terminal shows: they stay native.  AddWordReadOnly runs the program
-# as another user, and wine runs for the owner of the prefix alone (as root
-# the file's permissions would bind nobody).
+# POSIX terminal shows: they stay native.  The tests of files the program
+# may not write or read run it as another user, and wine runs for the owner
+# of the prefix alone (run as root, the file's permissions would bind
+# nobody): they stay native too.
+as_another_user='/AddWordReadOnly\.|^DicFile\.(UnreadableHasNoWordsAndTakesNone|ReadOnlyStillAnswersTheDuplicateCheck)$'
 timeout 1800 ctest --test-dir build -j "$jobs" --timeout 300 --output-on-failure \
-    -E '(^|/)Pty|^WindowsConsole\.|/AddWordReadOnly\.'
+    -E "(^|/)Pty|^WindowsConsole\.|$as_another_user"
 echo "tests under wine64 in $(($(date +%s) - start)) s"

@@ -9,6 +9,8 @@
 #include "platform.h"
 
 #include <conio.h>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 static const UINT KOREAN_CODE_PAGE = 949;
@@ -202,6 +204,27 @@ bool platform_read_key(KeyQueue *queue)
 void platform_sleep(unsigned milliseconds)
 {
     Sleep(milliseconds);
+}
+
+FILE *dic_file_open_for_reading(const char *path)
+{
+    HANDLE handle = CreateFileA(path, GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return nullptr;
+    // A device or a pipe is no word list.
+    int fd = GetFileType(handle) == FILE_TYPE_DISK
+                 ? _open_osfhandle((intptr_t)handle, _O_RDONLY | _O_BINARY)
+                 : -1;
+    if (fd < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    FILE *fp = _fdopen(fd, "rb");
+    if (!fp)
+        _close(fd);
+    return fp;
 }
 
 // The word list's file.  LockFileEx locks bind every handle, so the one

@@ -26,9 +26,9 @@ bool waits_for_key(PtySession &pty)
     return false;
 }
 
-class GameKeyWaitSignal : public testing::TestWithParam<int> {};
+class PtyGameKeyWaitSignal : public testing::TestWithParam<int> {};
 
-TEST_P(GameKeyWaitSignal, RestoresCanonicalEcho)
+TEST_P(PtyGameKeyWaitSignal, RestoresCanonicalEcho)
 {
     TempDir dir;
     dir.write("dic.txt", "A\r\n");
@@ -46,7 +46,7 @@ TEST_P(GameKeyWaitSignal, RestoresCanonicalEcho)
     EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, GameKeyWaitSignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, PtyGameKeyWaitSignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const testing::TestParamInfo<int> &info) {
                              return std::string(sigabbrev_np(info.param));
                          });
