@@ -11,7 +11,7 @@ void input_init(LineInput *in, InputSource source, void *context, bool line_per_
     in->crlf_as_lf = crlf_as_lf;
     in->pos = 0;
     in->len = 0;
-    in->at_line_start = true;
+    in->line_delivered = false;
 }
 
 // Appends what the source gives after the bytes still unread.
@@ -38,6 +38,7 @@ static int peek(LineInput *in)
         if (in->pos + 1 < in->len && in->buffer[in->pos + 1] == '\n')
             in->pos++;
     }
+    in->line_delivered = true;
     return (unsigned char)in->buffer[in->pos];
 }
 
@@ -46,7 +47,8 @@ static int take(LineInput *in)
     int c = peek(in);
     if (c != CONSOLE_EOF) {
         in->pos++;
-        in->at_line_start = c == '\n';
+        if (c == '\n')
+            in->line_delivered = false;
     }
     return c;
 }
@@ -93,9 +95,9 @@ NumberStatus input_read_number(LineInput *in, int32_t *number)
 
 void input_discard_line(LineInput *in)
 {
-    // Only the rest of the line being read has been delivered; a line
-    // already read to its end leaves nothing to drop.
-    if (in->at_line_start)
+    // Only a line that a read has reached counts as delivered; one read
+    // to its end leaves nothing to drop.
+    if (!in->line_delivered)
         return;
     for (;;) {
         if (in->pos == in->len) {

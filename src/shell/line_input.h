@@ -21,7 +21,7 @@ struct LineInput {
     bool line_per_fill;
     // Text-mode reading of files and pipes: CR LF reads as LF.
     bool crlf_as_lf;
-    bool at_line_start;  // nothing read yet, or the last byte was LF
+    bool line_delivered;  // a read has reached the line not yet read to its end
     size_t pos;
     size_t len;
     char buffer[4096];

@@ -1,0 +1,151 @@
+// The menu in a pseudo-terminal: the clear, the key wait, the terminal's
+// settings before and after.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "harness.h"
+
+using namespace harness;
+
+namespace {
+
+const std::string CLEAR = "\x1b[H\x1b[2J\x1b[3J";
+const std::string PROMPT = cp949("선 택 : ");
+
+// The menu as a terminal shows it: the terminal adds a CR to each LF.
+std::string terminal_menu()
+{
+    std::string text = screen("*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 : ");
+    std::string shown;
+    for (char c : text) {
+        if (c == '\n')
+            shown += '\r';
+        shown += c;
+    }
+    return CLEAR + shown;
+}
+
+bool canonical_echo(const struct termios &settings)
+{
+    return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);
+}
+
+// Chooses 4, which runs nothing, and returns once the program waits for a
+// key: keys sent earlier would reach the line still being read.
+void choose_nothing(PtySession &pty)
+{
+    pty.send("4\r");
+    ASSERT_TRUE(pty.expect("4\r\n"));  // the terminal's own echo
+    for (int i = 0; i < 300 && (pty.terminal_settings().c_lflag & ECHO); i++)
+        pty.collect(10);
+    ASSERT_FALSE(pty.terminal_settings().c_lflag & ECHO) << "no key wait";
+}
+
+TEST(KeyWait, MenuIsClearedAndDrawnOnTheTerminal)
+{
+    TempDir dir;
+    PtySession pty(dir.path());
+    EXPECT_TRUE(pty.expect(PROMPT));
+    EXPECT_EQ(pty.transcript(), terminal_menu());
+    EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
+    pty.send("3\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+}
+
+TEST(KeyWait, WaitsSilentlyForOneKeyWithoutEcho)
+{
+    TempDir dir;
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.expect(PROMPT));
+    choose_nothing(pty);
+    EXPECT_EQ(pty.collect(500), "");
+
+    pty.send("k");
+    ASSERT_TRUE(pty.expect(CLEAR));
+    ASSERT_TRUE(pty.expect(PROMPT));
+    EXPECT_EQ(pty.transcript().find('k'), std::string::npos);
+    EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
+
+    pty.send("3\r");  // the key was not left for the prompt
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+}
+
+TEST(KeyWait, ControlCIsAnOrdinaryKey)
+{
+    TempDir dir;
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.expect(PROMPT));
+    choose_nothing(pty);
+    pty.send("\x03");
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("3\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+}
+
+TEST(KeyWait, ArrowKeyEndsThisWaitAndTheNext)
+{
+    TempDir dir;
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.expect(PROMPT));
+    choose_nothing(pty);
+    pty.send("\x1b[A");
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("4\r");
+    // No key is pressed: the arrow's second code ends this wait.
+    ASSERT_TRUE(pty.expect(PROMPT, 3000));
+    EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
+    choose_nothing(pty);
+    EXPECT_EQ(pty.collect(300), "");  // and only that one
+    pty.send(" ");
+    ASSERT_TRUE(pty.expect(PROMPT));
+}
+
+TEST(KeyWait, EscAloneIsOneKey)
+{
+    TempDir dir;
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.expect(PROMPT));
+    choose_nothing(pty);
+    pty.send("\x1b");
+    ASSERT_TRUE(pty.expect(PROMPT));
+    choose_nothing(pty);
+    EXPECT_EQ(pty.collect(300), "");
+}
+
+TEST(KeyWait, EndOfInputAtThePromptWaitsForAKeyAndGoesOn)
+{
+    TempDir dir;
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("\x04");  // Ctrl+D: nothing stored, so nothing runs
+    EXPECT_EQ(pty.collect(300), "");
+    EXPECT_FALSE(pty.terminal_settings().c_lflag & ECHO);  // waiting for a key
+    pty.send("k");
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("3\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+}
+
+class KeyWaitSignal : public testing::TestWithParam<int> {};
+
+TEST_P(KeyWaitSignal, EndingTheProgramRestoresTheTerminal)
+{
+    TempDir dir;
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.expect(PROMPT));
+    choose_nothing(pty);
+    ASSERT_FALSE(pty.terminal_settings().c_lflag & ICANON);
+    pty.kill_with(GetParam());
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.term_signal(), GetParam());
+    EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, KeyWaitSignal, testing::Values(SIGTERM, SIGHUP, SIGQUIT));
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The main menu, driven through pipes with no controlling terminal.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+using namespace harness;
+
+namespace {
+
+const std::string NO_WORDS = screen(
+    "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n"
+    "\n\t단어를 추가하신 후 사용해주세요...\n");
+const std::string ADD_PROMPT = screen("\n\t추가할 단어를 입력 : ");
+
+std::string menus(int count)
+{
+    std::string all;
+    for (int i = 0; i < count; i++)
+        all += menu();
+    return all;
+}
+
+TEST(Menu, QuitPrintsTheMenuAndEndsWithStatusOne)
+{
+    TempDir dir;
+    RunResult run = run_piped(dir.path(), "3\n");
+    EXPECT_EQ(run.out, menu());
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.exit_code, 1);
+}
+
+TEST(Menu, QuitNeedsNoFurtherInputAndCreatesNothing)
+{
+    TempDir dir;
+    RunResult run = run_piped(dir.path(), "3\nthis is never read\n");
+    EXPECT_EQ(run.out, menu());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_FALSE(dir.exists("dic.txt"));
+}
+
+struct MenuCase {
+    const char *name;
+    const char *input;
+    std::string out;
+};
+
+void PrintTo(const MenuCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MenuChoices : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuChoices, PrintExactly)
+{
+    TempDir dir;  // no dic.txt: a game ends at once with the two messages
+    RunResult run = run_piped(dir.path(), GetParam().input);
+    EXPECT_EQ(run.out, GetParam().out);
+    EXPECT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.exit_code, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuChoices,
+    testing::Values(
+        // Any other number runs nothing; the end of input then ends the run.
+        MenuCase{"Four", "4\n", menus(2)},
+        MenuCase{"Zero", "0\n", menus(2)},
+        MenuCase{"MinusOne", "-1\n", menus(2)},
+        MenuCase{"BlanksBeforeThree", "   3\n", menus(1)},
+        MenuCase{"PlusThree", "+3\n", menus(1)},
+        MenuCase{"EmptyLinesAreSkipped", "\n\n\n3\n", menus(1)},
+        MenuCase{"CrLfLines", "4\r\n3\r\n", menus(2)},
+        MenuCase{"NoInputAtAll", "", menus(1)},
+        MenuCase{"NotANumberFirst", "x\n3\n", menus(2)},
+        MenuCase{"RestOfLineDiscarded", "4 3\n", menus(2)},
+        MenuCase{"TwoToThe32PlusOnePlays", "4294967297\n3\n", menu() + NO_WORDS + menu()},
+        MenuCase{"NotANumberRepeatsTheGame", "1\nx\n3\n",
+                 menu() + NO_WORDS + menu() + NO_WORDS + menu()},
+        MenuCase{"NotANumberAfterFourRunsNothing", "4\nx\n3\n", menus(3)},
+        MenuCase{"LettersAfterTwoDiscarded", "2abc\n", menu() + ADD_PROMPT}),
+    [](const testing::TestParamInfo<MenuCase> &info) { return std::string(info.param.name); });
+
+TEST(Menu, AVeryLongLineIsDiscardedWhole)
+{
+    TempDir dir;
+    std::string input = "4" + std::string(5 * 1024 * 1024, 'x') + "\n3\n";
+    RunResult run = run_piped(dir.path(), input);
+    EXPECT_EQ(run.out, menus(2));
+    EXPECT_EQ(run.exit_code, 1);
+}
+
+}  // namespace

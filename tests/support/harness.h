@@ -1,0 +1,115 @@
+// Drives the built program the way a player does: through pipes with no
+// controlling terminal, or in a pseudo-terminal, comparing bytes.
+//
+// The program is the built binary, or the command in WORDGUESS_PROGRAM
+// (a path), run behind the words of WORDGUESS_RUNNER when that is set
+// (for example "wine64"), so the same tests serve other builds.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+// The bytes of a UTF-8 text in CP949, each "\n" written as "\r\n": what the
+// program prints for that text.
+std::string screen(const std::string &utf8);
+
+// The CP949 bytes of a UTF-8 text, unchanged otherwise.
+std::string cp949(const std::string &utf8);
+
+// The menu as printed after a clear: form feed, the five texts.
+std::string menu();
+
+// A folder of its own for one test, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::string &path() const { return path_; }
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+    void write(const std::string &name, const std::string &bytes) const;
+    std::string read(const std::string &name) const;
+    bool exists(const std::string &name) const;
+
+private:
+    std::string path_;
+};
+
+struct RunResult {
+    std::string out;       // everything written to standard output
+    bool exited = false;   // ended by exit, not by a signal or the timeout
+    int exit_code = -1;
+    int signal = 0;
+    bool timed_out = false;
+};
+
+struct RunOptions {
+    std::string dir;                    // working folder
+    std::string input;                  // all of standard input, then its end
+    std::vector<std::string> env;       // NAME=VALUE added to the environment
+    int timeout_ms = 60000;
+    std::function<void()> in_child;     // runs in the child before exec
+};
+
+// The command that runs the program: runner words, then the program.
+std::vector<std::string> program_command();
+
+// Runs the program in a new session (no controlling terminal) with pipes
+// for standard input and output.
+RunResult run_piped(const RunOptions &options);
+
+// Shorthand: standard input and the folder.
+RunResult run_piped(const std::string &dir, const std::string &input);
+
+// The program in a pseudo-terminal of its own.
+class PtySession {
+public:
+    // Starts the program in dir; env adds NAME=VALUE pairs.
+    explicit PtySession(const std::string &dir, const std::vector<std::string> &env = {});
+    ~PtySession();
+    PtySession(const PtySession &) = delete;
+    PtySession &operator=(const PtySession &) = delete;
+
+    // Waits until the output since the last expect holds bytes; true when
+    // it came in time.  What came up to and including it is consumed.
+    bool expect(const std::string &bytes, int timeout_ms = 10000);
+
+    // Collects output for a while and returns what came (consumed too).
+    std::string collect(int ms);
+
+    void send(const std::string &bytes);
+
+    // Waits for the program to end; false if it did not within the time.
+    bool wait_exit(int timeout_ms = 10000);
+    int exit_code() const { return exit_code_; }
+    int term_signal() const { return signal_; }
+
+    // The terminal's settings now, as the program left or set them.
+    struct termios terminal_settings() const;
+
+    void kill_with(int signal_number);
+
+    // Everything the program wrote so far.
+    const std::string &transcript() const { return all_; }
+
+private:
+    void read_available(int timeout_ms);
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    std::string all_;
+    size_t consumed_ = 0;
+    bool ended_ = false;
+    int exit_code_ = -1;
+    int signal_ = 0;
+};
+
+}  // namespace harness
