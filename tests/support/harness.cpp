@@ -112,10 +112,16 @@ static long long now_ms()
 }
 
 // Sanitizer reports must not pass for the program's own exit status 1.
+// The locale variables name the terminal's encoding: whatever the tests run
+// under, a terminal takes the program's CP949 bytes as they are unless a
+// test names another locale.
 static void set_child_environment(const std::vector<std::string> &env)
 {
     setenv("ASAN_OPTIONS", "exitcode=86:detect_leaks=1", 0);
     setenv("UBSAN_OPTIONS", "exitcode=87:print_stacktrace=1", 0);
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    setenv("LANG", "ko_KR.CP949", 1);
     for (const std::string &pair : env) {
         size_t eq = pair.find('=');
         setenv(pair.substr(0, eq).c_str(), pair.substr(eq + 1).c_str(), 1);

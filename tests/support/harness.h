@@ -72,7 +72,9 @@ RunResult run_piped(const std::string &dir, const std::string &input);
 // The program in a pseudo-terminal of its own.
 class PtySession {
 public:
-    // Starts the program in dir; env adds NAME=VALUE pairs.
+    // Starts the program in dir; env adds NAME=VALUE pairs.  The terminal
+    // speaks CP949 (LANG=ko_KR.CP949, no LC_ALL or LC_CTYPE) unless env
+    // names another locale, such as LANG=C.UTF-8.
     explicit PtySession(const std::string &dir, const std::vector<std::string> &env = {});
     ~PtySession();
     PtySession(const PtySession &) = delete;
