@@ -303,6 +303,18 @@ void PtySession::send(const std::string &bytes)
     }
 }
 
+bool PtySession::expect_key_wait(int timeout_ms)
+{
+    long long deadline = now_ms() + timeout_ms;
+    while (terminal_settings().c_lflag & ECHO) {
+        long long left = deadline - now_ms();
+        if (left <= 0)
+            return false;
+        read_available(left < 10 ? (int)left : 10);
+    }
+    return true;
+}
+
 bool PtySession::wait_exit(int timeout_ms)
 {
     long long deadline = now_ms() + timeout_ms;

@@ -89,6 +89,10 @@ public:
 
     void send(const std::string &bytes);
 
+    // Waits until the program waits for a key press (the terminal's echo
+    // is off); false if it did not within the time.  Consumes nothing.
+    bool expect_key_wait(int timeout_ms = 10000);
+
     // Waits for the program to end; false if it did not within the time.
     bool wait_exit(int timeout_ms = 10000);
     int exit_code() const { return exit_code_; }
