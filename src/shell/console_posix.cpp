@@ -33,25 +33,17 @@ static bool terminal_speaks_cp949()
 
 // A UTF-8 terminal gets and gives UTF-8: the program's CP949 is converted
 // on the way.  Pipes, files and CP949 terminals see the bytes as they are.
-static bool stdout_in_utf8()
+// Decided once for each stream.
+enum StreamEncoding { NOT_DECIDED, BYTES_AS_THEY_ARE, UTF8_TERMINAL };
+
+static bool in_utf8(StreamEncoding *encoding, bool (*is_terminal)())
 {
-    static bool decided, utf8;
-    if (!decided) {
-        utf8 = platform_stdout_is_terminal() && !terminal_speaks_cp949();
-        decided = true;
-    }
-    return utf8;
+    if (*encoding == NOT_DECIDED)
+        *encoding = is_terminal() && !terminal_speaks_cp949() ? UTF8_TERMINAL : BYTES_AS_THEY_ARE;
+    return *encoding == UTF8_TERMINAL;
 }
 
-static bool stdin_in_utf8()
-{
-    static bool decided, utf8;
-    if (!decided) {
-        utf8 = platform_stdin_is_terminal() && !terminal_speaks_cp949();
-        decided = true;
-    }
-    return utf8;
-}
+static StreamEncoding stdin_encoding, stdout_encoding;
 
 static size_t read_stdin(char *buf, size_t size)
 {
@@ -73,7 +65,7 @@ static Utf8ToCp949 typed_text;
 
 size_t platform_read_stdin(char *buf, size_t size, void *)
 {
-    if (!stdin_in_utf8())
+    if (!in_utf8(&stdin_encoding, platform_stdin_is_terminal))
         return read_stdin(buf, size);
     // A read brings one typed line, whole as a rule.  Should it stop inside
     // a character, its start waits in front of the next read; size is the
@@ -104,7 +96,7 @@ static Cp949ToUtf8 shown_text;
 
 void platform_write_stdout(const char *bytes, size_t length)
 {
-    if (!stdout_in_utf8()) {
+    if (!in_utf8(&stdout_encoding, platform_stdout_is_terminal)) {
         write_all(bytes, length);
         return;
     }

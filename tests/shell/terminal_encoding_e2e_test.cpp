@@ -16,12 +16,12 @@ const std::string CLEAR = "\x1b[H\x1b[2J\x1b[3J";
 const char MENU[] = "*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 : ";
 const std::vector<std::string> UTF8_TERMINAL = {"LANG=C.UTF-8"};
 
-// What the terminal shows: the program's CR LF, and the CR the terminal
-// adds to each LF.
-std::string shown(const std::string &crlf_text)
+// A CR before each LF: the program writes "\n" so, and the terminal then
+// adds one more.
+std::string cr_before_lf(const std::string &text)
 {
     std::string out;
-    for (char c : crlf_text) {
+    for (char c : text) {
         if (c == '\n')
             out += '\r';
         out += c;
@@ -29,15 +29,15 @@ std::string shown(const std::string &crlf_text)
     return out;
 }
 
+// What a terminal shows for a text the program prints, in each encoding.
 std::string utf8_shown(const std::string &utf8)
 {
-    std::string crlf;
-    for (char c : utf8) {
-        if (c == '\n')
-            crlf += '\r';
-        crlf += c;
-    }
-    return shown(crlf);
+    return cr_before_lf(cr_before_lf(utf8));
+}
+
+std::string cp949_shown(const std::string &utf8)
+{
+    return cr_before_lf(screen(utf8));
 }
 
 void quit(PtySession &pty)
@@ -54,6 +54,14 @@ void next_menu(PtySession &pty, const std::string &prompt)
     pty.send("k");
     ASSERT_TRUE(pty.expect(CLEAR));
     ASSERT_TRUE(pty.expect(prompt));
+}
+
+// Chooses 2 on a UTF-8 terminal and types the word at its prompt.
+void add_word(PtySession &pty, const std::string &word)
+{
+    pty.send("2\r");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\t추가할 단어를 입력 : ")));
+    pty.send(word + "\r");
 }
 
 struct LocaleCase {
@@ -73,7 +81,7 @@ TEST_P(MenuByLocale, ArrivesInTheTerminalsEncoding)
 {
     TempDir dir;
     PtySession pty(dir.path(), GetParam().env);
-    std::string menu = GetParam().utf8 ? utf8_shown(MENU) : shown(screen(MENU));
+    std::string menu = GetParam().utf8 ? utf8_shown(MENU) : cp949_shown(MENU);
     ASSERT_TRUE(pty.expect(menu)) << pty.transcript();
     EXPECT_EQ(pty.transcript(), CLEAR + menu);
     quit(pty);
@@ -97,25 +105,19 @@ TEST(Utf8Terminal, WordTypedInUtf8IsStoredAsCp949)
     const std::string prompt = utf8_shown("선 택 : ");
     ASSERT_TRUE(pty.expect(prompt));
 
-    pty.send("2\r");
-    ASSERT_TRUE(pty.expect(utf8_shown("\n\t추가할 단어를 입력 : ")));
-    pty.send("사과\r");
+    add_word(pty, "사과");
     ASSERT_TRUE(pty.expect(utf8_shown("\n\t[사과] 단어를 저장하였습니다...\n")));
     EXPECT_EQ(dir.read("dic.txt"), cp949("사과") + "\r\n");
 
     // Typed again, it is found in the list: the same bytes.
     next_menu(pty, prompt);
-    pty.send("2\r");
-    ASSERT_TRUE(pty.expect(utf8_shown("\n\t추가할 단어를 입력 : ")));
-    pty.send("사과\r");
+    add_word(pty, "사과");
     ASSERT_TRUE(pty.expect(utf8_shown("\n\t입력하신 단어는 존재합니다...\n"
                                       "\t단어추가를 취소합니다...\n")));
 
     // A letter with no CP949 form is stored as '?'.
     next_menu(pty, prompt);
-    pty.send("2\r");
-    ASSERT_TRUE(pty.expect(utf8_shown("\n\t추가할 단어를 입력 : ")));
-    pty.send("café\r");
+    add_word(pty, "café");
     ASSERT_TRUE(pty.expect(utf8_shown("\n\t[CAF?] 단어를 저장하였습니다...\n")));
     EXPECT_EQ(dir.read("dic.txt"), cp949("사과") + "\r\nCAF?\r\n");
 
