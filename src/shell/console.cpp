@@ -125,6 +125,9 @@ int console_getch()
 
 void console_sleep(unsigned milliseconds)
 {
+#ifdef WORDGUESS_NO_PAUSE
+    milliseconds = 0;
+#endif
     platform_sleep(milliseconds);
 }
 

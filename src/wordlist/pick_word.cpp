@@ -37,18 +37,22 @@ void pick_word_seeded(char *quiz, uint32_t seed)
     }
     rng::srand(seed);
 
-    long count = count_words(&reader);
+    int64_t count = count_words(&reader);
     if (count == 0) {
         print_no_words();
         word_reader_close(&reader);
         return;
     }
-    long n = rng::rand() % count;
+    int64_t n = rng::rand() % count;
 
-    // Read on to the drawn word; should the file have shrunk meanwhile, the
-    // last word read stands.
     word_reader_rewind(&reader);
-    for (long i = 0; i <= n && read_word(&reader, quiz); i++) {
+    int64_t skipped = skip_words(&reader, n);
+    if (!read_word(&reader, quiz) && skipped > 0) {
+        // The file has shrunk since the count: the last word it still
+        // holds stands, as when reading on word by word.
+        word_reader_rewind(&reader);
+        skip_words(&reader, skipped - 1);
+        read_word(&reader, quiz);
     }
     word_reader_close(&reader);
     if (quiz[0] == '\0')

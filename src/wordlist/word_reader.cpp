@@ -2,23 +2,22 @@
 
 #include <cstring>
 
-static const unsigned char END_OF_CONTENT = 0x1A;
+#include "dic_file.h"
 
-bool is_word_space(unsigned char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+static const unsigned char END_OF_CONTENT = 0x1A;
 
 bool word_reader_open(WordReader *reader, const char *path)
 {
     // Binary mode: the text-mode rules are applied here, alike everywhere.
-    reader->fp = fopen(path, "rb");
+    reader->fp = dic_file_open_for_reading(path);
     if (!reader->fp)
         return false;
     setvbuf(reader->fp, nullptr, _IONBF, 0);  // the block is the buffer
     reader->content_over = false;
     reader->pos = 0;
     reader->len = 0;
+    reader->block_size = sizeof reader->block;
+    reader->scanner = Scanner::fast;
     return true;
 }
 
@@ -27,17 +26,17 @@ static bool refill(WordReader *reader)
     if (reader->content_over)
         return false;
     reader->pos = 0;
-    reader->len = fread(reader->block, 1, sizeof reader->block, reader->fp);
+    reader->len = fread(reader->block, 1, reader->block_size, reader->fp);
     if (reader->len == 0) {
         reader->content_over = true;
         return false;
     }
     void *stop = memchr(reader->block, END_OF_CONTENT, reader->len);
     if (stop) {
-        reader->len = (size_t)((char *)stop - reader->block);
+        reader->len = (size_t)((unsigned char *)stop - reader->block);
         reader->content_over = true;
     }
-    return true;
+    return reader->len > 0;  // 0x1A may be the block's first byte
 }
 
 // Moves past the next word; copies it into word when it fits.  Returns
@@ -49,14 +48,14 @@ static bool next_word(WordReader *reader, char *word, size_t *length)
     for (;;) {
         if (reader->pos == reader->len && !refill(reader))
             return in_word;
-        unsigned char c = (unsigned char)reader->block[reader->pos];
+        unsigned char c = reader->block[reader->pos];
         if (is_word_space(c)) {
             if (in_word)
                 return true;
             reader->pos++;
             continue;
         }
-        if (word && *length < WORD_SIZE)
+        if (*length < WORD_SIZE)
             word[*length] = (char)c;
         ++*length;
         in_word = true;
@@ -78,13 +77,25 @@ bool read_word(WordReader *reader, char *word)
     return false;
 }
 
-long count_words(WordReader *reader)
+int64_t count_words(WordReader *reader)
 {
-    long count = 0;
-    size_t length;
-    while (next_word(reader, nullptr, &length))
-        if (length < WORD_SIZE)
-            count++;
+    WordScan scan;
+    do {
+        scan_count(reader->scanner, &scan, reader->block + reader->pos, reader->len - reader->pos);
+        reader->pos = reader->len;
+    } while (refill(reader));
+    return scan.count;
+}
+
+int64_t skip_words(WordReader *reader, int64_t count)
+{
+    WordScan scan;
+    while (words_ended(scan) < count) {
+        if (reader->pos == reader->len && !refill(reader))
+            return scan.count;  // a word in progress ends with the content
+        reader->pos += scan_skip(reader->scanner, &scan, reader->block + reader->pos,
+                                 reader->len - reader->pos, count);
+    }
     return count;
 }
 

@@ -1,24 +1,29 @@
-// Reads the words of the word list one at a time.
+// Reads the words of the word list: counts them, skips them, copies one.
 //
 // The file is read in text mode on every platform: CR LF is a line end and
-// the first byte 0x1A ends the readable content.  A word is a maximal run of
-// bytes other than the six white-space bytes (0x09 to 0x0D, 0x20); bytes
-// 0x80 to 0xFF are word bytes, so a CP949 character never splits.  A word
-// longer than 39 bytes does not fit a word buffer: it is skipped, so it is
-// never counted, drawn or compared.
+// the first byte 0x1A ends the readable content.  Words are as in
+// word_scan.h; a word longer than 39 bytes is skipped, so it is never
+// counted, drawn or compared.  The file is read in blocks into the reader
+// itself: memory stays the same whatever the size of the list.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
-constexpr size_t WORD_SIZE = 40;  // a word of at most 39 bytes, and its zero byte
+#include "word_scan.h"
+
+constexpr size_t READ_BLOCK_SIZE = 64 * 1024;
 
 struct WordReader {
     FILE *fp;
     bool content_over;  // end of file or 0x1A reached
     size_t pos;
     size_t len;
-    char block[64 * 1024];
+    // Set by word_reader_open; tests make blocks smaller or scan plainly.
+    size_t block_size;
+    Scanner scanner;
+    unsigned char block[READ_BLOCK_SIZE];
 };
 
 // Opens the file for reading; false when it cannot be opened.
@@ -29,11 +34,13 @@ bool word_reader_open(WordReader *reader, const char *path);
 bool read_word(WordReader *reader, char *word);
 
 // Counts the words from the current place to the end of the content.
-long count_words(WordReader *reader);
+int64_t count_words(WordReader *reader);
+
+// Moves past the next count words.  Returns how many there were: fewer
+// than count only when the content ends first.
+int64_t skip_words(WordReader *reader, int64_t count);
 
 // Goes back to the start of the file.
 void word_reader_rewind(WordReader *reader);
 
 void word_reader_close(WordReader *reader);
-
-bool is_word_space(unsigned char c);

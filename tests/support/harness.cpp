@@ -128,12 +128,19 @@ static void set_child_environment(const std::vector<std::string> &env)
     }
 }
 
-[[noreturn]] static void exec_program(const std::string &dir, const std::vector<std::string> &env)
+// With a report descriptor, the program runs behind the peak_rss launcher,
+// which writes the program's peak memory there.
+[[noreturn]] static void exec_program(const std::string &dir, const std::vector<std::string> &env,
+                                      int report_fd = -1)
 {
     if (chdir(dir.c_str()) != 0)
         _exit(126);
     set_child_environment(env);
     std::vector<std::string> words = program_command();
+    if (report_fd >= 0) {
+        fcntl(report_fd, F_SETFD, 0);
+        words.insert(words.begin(), {WORDGUESS_PEAK_RSS, std::to_string(report_fd)});
+    }
     std::vector<char *> argv;
     for (std::string &word : words)
         argv.push_back(word.data());
@@ -152,10 +159,26 @@ static void record_status(int status, RunResult *result)
     }
 }
 
-RunResult run_piped(const RunOptions &options)
+// One program of run_piped_together and the ends of its pipes still open.
+struct PipedChild {
+    const RunOptions *options;
+    pid_t pid = -1;
+    int in_fd = -1;      // its standard input, until all is sent
+    int out_fd = -1;     // its standard output, until its end
+    int report_fd = -1;  // the peak_rss launcher's figure
+    size_t sent = 0;
+    long long deadline = 0;
+    RunResult result;
+};
+
+static void start_child(PipedChild *child)
 {
+    const RunOptions &options = *child->options;
     int to_child[2], from_child[2];
     if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    int report[2] = {-1, -1};
+    if (options.measure_memory && pipe2(report, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid < 0)
@@ -167,58 +190,137 @@ RunResult run_piped(const RunOptions &options)
         signal(SIGPIPE, SIG_DFL);
         if (options.in_child)
             options.in_child();
-        exec_program(options.dir, options.env);
+        exec_program(options.dir, options.env, report[1]);
     }
     close(to_child[0]);
     close(from_child[1]);
+    if (report[1] >= 0)
+        close(report[1]);
     fcntl(to_child[1], F_SETFL, O_NONBLOCK);
-    signal(SIGPIPE, SIG_IGN);  // the program may end before reading it all
 
-    RunResult result;
-    size_t sent = 0;
-    int in_fd = to_child[1];
-    if (options.input.empty()) {
-        close(in_fd);
-        in_fd = -1;
+    child->pid = pid;
+    child->in_fd = to_child[1];
+    child->out_fd = from_child[0];
+    child->report_fd = report[0];
+    child->deadline = now_ms() + options.timeout_ms;
+}
+
+static void stop_pumping(PipedChild *child)
+{
+    if (child->in_fd >= 0)
+        close(child->in_fd);
+    child->in_fd = -1;
+    close(child->out_fd);
+    child->out_fd = -1;
+}
+
+static void send_input(PipedChild *child)
+{
+    const std::string &input = child->options->input;
+    ssize_t put = write(child->in_fd, input.data() + child->sent, input.size() - child->sent);
+    if (put > 0)
+        child->sent += (size_t)put;
+    if (put < 0 && errno != EAGAIN)
+        child->sent = input.size();  // the program stopped reading
+    if (child->sent == input.size()) {
+        close(child->in_fd);
+        child->in_fd = -1;
     }
-    long long deadline = now_ms() + options.timeout_ms;
+}
+
+static void take_output(PipedChild *child)
+{
     char chunk[65536];
+    ssize_t got = read(child->out_fd, chunk, sizeof chunk);
+    if (got > 0)
+        child->result.out.append(chunk, (size_t)got);
+    else if (!(got < 0 && errno == EINTR))
+        stop_pumping(child);
+}
+
+// Feeds every program its input and gathers its output until each has
+// closed its output or run out of time.
+static void pump(std::vector<PipedChild> &children)
+{
     for (;;) {
-        long long left = deadline - now_ms();
-        if (left <= 0) {
-            result.timed_out = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        struct pollfd fds[2] = {{from_child[0], POLLIN, 0}, {in_fd, POLLOUT, 0}};
-        if (poll(fds, in_fd >= 0 ? 2 : 1, (int)left) < 0 && errno != EINTR)
-            break;
-        if (in_fd >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            ssize_t put = write(in_fd, options.input.data() + sent, options.input.size() - sent);
-            if (put > 0)
-                sent += (size_t)put;
-            if (put < 0 && errno != EAGAIN) {
-                sent = options.input.size();  // the program stopped reading
+        std::vector<struct pollfd> fds;
+        std::vector<PipedChild *> owners;
+        long long wait = -1;
+        for (PipedChild &child : children) {
+            if (child.out_fd < 0)
+                continue;
+            long long left = child.deadline - now_ms();
+            if (left <= 0) {
+                child.result.timed_out = true;
+                kill(-child.pid, SIGKILL);  // its group: the launcher's child too
+                kill(child.pid, SIGKILL);
+                stop_pumping(&child);
+                continue;
             }
-            if (sent == options.input.size()) {
-                close(in_fd);
-                in_fd = -1;
+            wait = wait < 0 || left < wait ? left : wait;
+            // Input first: a program that closes its output at once still
+            // gets what is ready for it.
+            if (child.in_fd >= 0) {
+                fds.push_back({child.in_fd, POLLOUT, 0});
+                owners.push_back(&child);
             }
+            fds.push_back({child.out_fd, POLLIN, 0});
+            owners.push_back(&child);
         }
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            ssize_t got = read(from_child[0], chunk, sizeof chunk);
-            if (got <= 0)
-                break;
-            result.out.append(chunk, (size_t)got);
+        if (fds.empty())
+            return;
+        if (poll(fds.data(), fds.size(), (int)wait) < 0 && errno != EINTR)
+            throw std::runtime_error("poll failed");
+        for (size_t i = 0; i < fds.size(); i++) {
+            PipedChild *child = owners[i];
+            if (!(fds[i].revents & (POLLIN | POLLOUT | POLLHUP | POLLERR)))
+                continue;
+            if (fds[i].fd == child->in_fd)
+                send_input(child);
+            else if (fds[i].fd == child->out_fd)
+                take_output(child);
         }
     }
-    if (in_fd >= 0)
-        close(in_fd);
-    close(from_child[0]);
+}
+
+static void finish_child(PipedChild *child)
+{
     int status = 0;
-    waitpid(pid, &status, 0);
-    record_status(status, &result);
-    return result;
+    while (waitpid(child->pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    record_status(status, &child->result);
+    if (child->report_fd >= 0) {
+        char figure[32] = {};
+        if (read(child->report_fd, figure, sizeof figure - 1) > 0)
+            child->result.peak_rss_kib = atol(figure);
+        close(child->report_fd);
+    }
+}
+
+std::vector<RunResult> run_piped_together(const std::vector<RunOptions> &runs)
+{
+    signal(SIGPIPE, SIG_IGN);  // a program may end before reading it all
+    std::vector<PipedChild> children(runs.size());
+    for (size_t i = 0; i < runs.size(); i++) {
+        children[i].options = &runs[i];
+        start_child(&children[i]);
+        if (runs[i].input.empty()) {
+            close(children[i].in_fd);
+            children[i].in_fd = -1;
+        }
+    }
+    pump(children);
+    std::vector<RunResult> results;
+    for (PipedChild &child : children) {
+        finish_child(&child);
+        results.push_back(std::move(child.result));
+    }
+    return results;
+}
+
+RunResult run_piped(const RunOptions &options)
+{
+    return run_piped_together({options})[0];
 }
 
 RunResult run_piped(const std::string &dir, const std::string &input)
@@ -227,6 +329,117 @@ RunResult run_piped(const std::string &dir, const std::string &input)
     options.dir = dir;
     options.input = input;
     return run_piped(options);
+}
+
+PipeSession::PipeSession(const RunOptions &options) : options_(options)
+{
+    PipedChild child;
+    child.options = &options_;
+    start_child(&child);
+    pid_ = child.pid;
+    in_ = child.in_fd;
+    out_ = child.out_fd;
+    report_ = child.report_fd;
+    fcntl(out_, F_SETFL, O_NONBLOCK);
+    signal(SIGPIPE, SIG_IGN);  // the program may end before reading it all
+    send(options_.input);
+}
+
+PipeSession::~PipeSession()
+{
+    if (!ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {in_, out_, report_})
+        if (fd >= 0)
+            close(fd);
+}
+
+// Waits up to timeout_ms for output, or for room for input when sending;
+// takes in what came.  False once the output has ended.
+bool PipeSession::pump(int timeout_ms, bool sending)
+{
+    if (out_ < 0)
+        return false;
+    struct pollfd fds[2] = {{out_, POLLIN, 0}, {in_, POLLOUT, 0}};
+    if (poll(fds, sending && in_ >= 0 ? 2 : 1, timeout_ms) <= 0)
+        return true;
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        char chunk[65536];
+        ssize_t got = read(out_, chunk, sizeof chunk);
+        if (got > 0) {
+            result_.out.append(chunk, (size_t)got);
+        } else if (!(got < 0 && (errno == EINTR || errno == EAGAIN))) {
+            close(out_);
+            out_ = -1;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PipeSession::expect(const std::string &bytes, int timeout_ms)
+{
+    long long deadline = now_ms() + timeout_ms;
+    for (;;) {
+        size_t at = result_.out.find(bytes, consumed_);
+        if (at != std::string::npos) {
+            consumed_ = at + bytes.size();
+            return true;
+        }
+        long long left = deadline - now_ms();
+        if (left <= 0 || !pump((int)left, false))
+            return false;
+    }
+}
+
+void PipeSession::send(const std::string &bytes)
+{
+    size_t sent = 0;
+    while (sent < bytes.size() && in_ >= 0) {
+        ssize_t put = write(in_, bytes.data() + sent, bytes.size() - sent);
+        if (put > 0) {
+            sent += (size_t)put;
+        } else if (put < 0 && errno == EAGAIN) {
+            if (!pump(1000, true) && out_ < 0)
+                return;  // nobody reads any more
+        } else if (!(put < 0 && errno == EINTR)) {
+            return;
+        }
+    }
+}
+
+void PipeSession::close_input()
+{
+    if (in_ >= 0)
+        close(in_);
+    in_ = -1;
+}
+
+bool PipeSession::wait_exit(int timeout_ms)
+{
+    close_input();
+    long long deadline = now_ms() + timeout_ms;
+    while (out_ >= 0) {
+        long long left = deadline - now_ms();
+        if (left <= 0) {
+            result_.timed_out = true;
+            kill(-pid_, SIGKILL);
+            kill(pid_, SIGKILL);
+            break;
+        }
+        pump((int)left, false);
+    }
+    PipedChild child;
+    child.pid = pid_;
+    child.report_fd = report_;
+    child.result = std::move(result_);
+    finish_child(&child);
+    result_ = std::move(child.result);
+    report_ = -1;
+    ended_ = true;
+    return !result_.timed_out;
 }
 
 PtySession::PtySession(const std::string &dir, const std::vector<std::string> &env)

@@ -49,6 +49,7 @@ struct RunResult {
     int exit_code = -1;
     int signal = 0;
     bool timed_out = false;
+    long peak_rss_kib = 0;  // the program's peak resident memory, when measured
 };
 
 struct RunOptions {
@@ -57,6 +58,7 @@ struct RunOptions {
     std::vector<std::string> env;       // NAME=VALUE added to the environment
     int timeout_ms = 60000;
     std::function<void()> in_child;     // runs in the child before exec
+    bool measure_memory = false;        // fills RunResult::peak_rss_kib
 };
 
 // The command that runs the program: runner words, then the program.
@@ -66,8 +68,47 @@ std::vector<std::string> program_command();
 // for standard input and output.
 RunResult run_piped(const RunOptions &options);
 
+// Runs the programs at the same time, each as run_piped does.
+std::vector<RunResult> run_piped_together(const std::vector<RunOptions> &runs);
+
 // Shorthand: standard input and the folder.
 RunResult run_piped(const std::string &dir, const std::string &input);
+
+// The program with pipes for standard input and output and no controlling
+// terminal, as run_piped runs it, but driven step by step.
+class PipeSession {
+public:
+    // Starts the program and sends options.input; options.timeout_ms is
+    // not used (each call has its own).
+    explicit PipeSession(const RunOptions &options);
+    ~PipeSession();
+    PipeSession(const PipeSession &) = delete;
+    PipeSession &operator=(const PipeSession &) = delete;
+
+    // As PtySession::expect.
+    bool expect(const std::string &bytes, int timeout_ms = 10000);
+    void send(const std::string &bytes);
+    void close_input();
+
+    // Ends its input and waits for it to end; false if it did not within
+    // the time (it is killed then).
+    bool wait_exit(int timeout_ms = 10000);
+
+    // All of its output so far; the rest once it has ended.
+    const RunResult &result() const { return result_; }
+
+private:
+    bool pump(int timeout_ms, bool sending);
+
+    RunOptions options_;
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    int report_ = -1;
+    size_t consumed_ = 0;
+    bool ended_ = false;
+    RunResult result_;
+};
 
 // The program in a pseudo-terminal of its own.
 class PtySession {

@@ -1,0 +1,113 @@
+#!/bin/bash
+# Builds the Debian package, installs it, plays the installed program once
+# through a pipe and removes the package again.  Runs as root on a fresh
+# machine with no terminal; leaves no wordguess behind.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+pkg=wordguess
+bin=/usr/games/wordguess
+files=(
+    "$bin"
+    /usr/share/wordguess/dic.txt
+    /usr/share/man/man6/wordguess.6.gz
+    /usr/share/doc/wordguess/README.md
+)
+
+fail() {
+    echo "package: $*" >&2
+    exit 1
+}
+
+installed() {
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q ' installed$'
+}
+
+# Slim images tell dpkg to leave out manual pages and documents
+# (path-exclude in /etc/dpkg/dpkg.cfg.d); such files are not looked for.
+left_out_by_dpkg() {
+    local rule glob excluded=1
+    while read -r rule glob; do
+        # shellcheck disable=SC2053  # the rule is a glob
+        [[ $1 == $glob ]] || continue
+        [ "$rule" = path-exclude ] && excluded=0
+        [ "$rule" = path-include ] && excluded=1
+    done < <(cat /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/* 2>/dev/null | grep -E '^path-(ex|in)clude')
+    return $excluded
+}
+
+# Someone's own wordguess is never replaced, nor removed afterwards.
+installed && fail "$pkg is installed already; remove it first"
+[ -e "$bin" ] && fail "$bin exists and belongs to no package of this run"
+
+need=()
+for tool in cmake:cmake g++:g++ gzip:gzip dpkg-shlibdeps:dpkg-dev file:file \
+            mandoc:mandoc groff:groff-base setsid:util-linux; do
+    command -v "${tool%%:*}" >/dev/null || need+=("${tool##*:}")
+done
+if [ ${#need[@]} -gt 0 ]; then
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${need[@]}"
+fi
+
+echo "== build the package"
+rm -rf build-deb
+cmake --workflow --preset deb
+deb=$(echo build-deb/${pkg}_*.deb)
+[ -f "$deb" ] || fail "no package built"
+
+echo "== check the package"
+dpkg-deb --info "$deb"
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = "$pkg" ] || fail "wrong Package field"
+[ "$(field Section)" = games ] || fail "Section is not games"
+[[ $(field Description) == "word-guessing game"* ]] || fail "no description"
+[[ $(field Depends) == "libc6 (>= "* ]] || fail "Depends not worked out from the program"
+listing=$(dpkg-deb --contents "$deb" | awk '{ print $NF }')
+for f in "${files[@]}"; do
+    grep -qxF ".$f" <<<"$listing" || fail "the package lacks $f"
+done
+
+echo "== check the manual page"
+page=build-deb/doc/wordguess.6
+mandoc -T lint "$page"
+warnings=$(groff -ww -man -z "$page" 2>&1)
+[ -z "$warnings" ] || fail "groff: $warnings"
+
+tmp=$(mktemp -d)
+cleanup() {
+    rm -rf "$tmp"
+    if installed; then dpkg -r "$pkg" >/dev/null; fi
+}
+trap cleanup EXIT
+
+echo "== install"
+dpkg -i "$deb"
+for f in "${files[@]}"; do
+    [ -f "$f" ] || left_out_by_dpkg "$f" || fail "$f not installed"
+done
+cmp data/dic.txt /usr/share/wordguess/dic.txt || fail "the starter list differs"
+if command -v man >/dev/null && [ -f /usr/share/man/man6/wordguess.6.gz ]; then
+    [ "$(man -w wordguess)" = /usr/share/man/man6/wordguess.6.gz ] || fail "man -w does not find the page"
+fi
+
+echo "== play the installed program through a pipe, with no terminal"
+# The menu after the form feed that stands for the cleared screen, in CP949
+# with CR LF: "*** MENU ***", "1. 게임시작", "2. 단어추가", "3. 종    료", "선 택 : ".
+printf '\f*** MENU ***\r\n1. \xB0\xD4\xC0\xD3\xBD\xC3\xC0\xDB\r\n2. \xB4\xDC\xBE\xEE\xC3\xDF\xB0\xA1\r\n3. \xC1\xBE    \xB7\xE1\r\n\xBC\xB1 \xC5\xC3 : ' >"$tmp/menu"
+mkdir "$tmp/play"
+status=0
+(cd "$tmp/play" && printf '3\n' | PATH=/usr/games:$PATH setsid -w wordguess >"$tmp/out") || status=$?
+[ "$status" -eq 1 ] || fail "exit status $status after choice 3, not 1"
+cmp "$tmp/menu" "$tmp/out" || fail "the menu differs: $(od -c "$tmp/out" | head)"
+[ -z "$(ls -A "$tmp/play")" ] || fail "the program wrote files of its own"
+
+echo "== remove"
+dpkg -r "$pkg"
+installed && fail "$pkg still installed"
+for f in "${files[@]}"; do
+    [ ! -e "$f" ] || fail "$f left behind"
+done
+[ ! -e /usr/share/wordguess ] || fail "/usr/share/wordguess left behind"
+[ ! -e /usr/share/doc/wordguess ] || fail "/usr/share/doc/wordguess left behind"
+echo "== package: built, installed, played and removed"

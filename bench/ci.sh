@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# For CI: builds the program and the measuring tools in a build folder of
+# their own, then runs bench/run.sh, whose exit status says whether the
+# speed and memory targets are met.  Installs what a fresh Debian machine
+# lacks for this.
+#
+#   BENCH_BUILD_DIR  the build folder (default: build-bench)
+#   SIZE_MB, RUNS    passed on to bench/run.sh
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+build=${BENCH_BUILD_DIR:-build-bench}
+
+missing=()
+for tool in cmake g++ make; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+[[ -f /usr/include/benchmark/benchmark.h ]] || missing+=(libbenchmark-dev)
+if ((${#missing[@]} > 0)); then
+    sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    "${sudo[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends \
+        cmake g++ make libbenchmark-dev
+fi
+
+cmake -S . -B "$build" -DWORDGUESS_BENCH=ON -DWORDGUESS_TESTS=OFF
+cmake --build "$build" -j2 --target wordguess make_word_list run_timed
+bench/run.sh "$build"

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz targets into corpus/<target>/.
+
+A dialogue seed is: the length of dic.txt in two bytes, little-endian
+(0xFFFF: no dic.txt), the bytes of dic.txt, then standard input.
+"""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+NO_FILE = None
+
+WORD_READER = {
+    "crlf": b"APPLE\r\nBANANA\r\n",
+    "bare_lf": b"APPLE\nBANANA\n",
+    "six_spaces": b"A\tB C\x0bD\x0cE\rF\nG",
+    "end_marker_first": b"\x1aAPPLE\r\n",
+    "end_marker_middle": b"APPLE\x1aBANANA\r\n",
+    "high_bytes": b"\xb0\xa1\xb3\xaa \x80\xff\r\n",
+    "long_tokens": b"x" * 39 + b" " + b"y" * 40 + b" " + b"z" * 100 + b" OK",
+    "nul_bytes": b"A\0B C\0",
+    "byte_order_mark": b"\xef\xbb\xbfAPPLE\r\n",
+    "empty": b"",
+}
+
+CAT = b"CAT\r\n"
+
+DIALOGUE = {
+    "quit": (NO_FILE, b"3\n"),
+    "menu_noise": (NO_FILE, b"4\n0\n-1\nx\n+3\n"),
+    "game_won_by_word": (CAT, b"1\nc\ncat\n"),
+    "game_won_by_letters": (b"AB\r\n", b"1\na\n\nb\n"),
+    "game_lost": (CAT, b"1\nz\nq\nx\nw\nv\nu\nj\n"),
+    "game_crlf_input": (CAT, b"1\r\nc\r\ncat\r\n"),
+    "game_no_words": (b" \t\r\n\x0b\x0c", b"1\n"),
+    "add_new": (CAT, b"2\nowl\n"),
+    "add_existing": (CAT + b"OWL\r\n", b"2\nowl\n"),
+    "add_to_unfinished_line": (b"CAT", b"2\nowl\n"),
+    "add_after_end_marker": (CAT + b"\x1a", b"2\nowl\n"),
+    "add_before_middle_marker": (b"CAT\x1aOWL\r\n", b"2\nemu\n"),
+    "add_too_long": (CAT, b"2\n" + b"a" * 60 + b"\n"),
+    "add_longest": (b"", b"2\n" + b"b" * 39 + b"\n"),
+    "add_empty_line": (CAT, b"2\n\n"),
+    "add_again_by_non_number": (CAT, b"2\nowl\nx\nemu\n"),
+    "add_then_play": (NO_FILE, b"2\nowl\n1\no\nowl\n"),
+    "nul_bytes": (b"C\0T\r\n", b"1\n\0\nc\n2\na\0b\n"),
+    "cp949": (b"\xb0\xa1\xb3\xaa\r\n", b"1\n\xb0\n\xb0\xa1\xb3\xaa\n2\n\xb0a\n"),
+    "long_token_in_list": (b"X" * 45 + b" CAT\r\n", b"1\nc\n"),
+}
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".bin"), "wb") as out:
+        out.write(data)
+
+
+def dialogue_seed(dic, stdin):
+    if dic is NO_FILE:
+        return b"\xff\xff" + stdin
+    return len(dic).to_bytes(2, "little") + dic + stdin
+
+
+def main():
+    for name, data in WORD_READER.items():
+        write("word_reader", name, data)
+    for name, (dic, stdin) in DIALOGUE.items():
+        write("dialogue", name, dialogue_seed(dic, stdin))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,49 @@
+// Counting and skipping the words of the list in memory, one block of the
+// file after another.
+//
+// A word is a maximal run of bytes other than the six white-space bytes
+// (0x09 to 0x0D, 0x20).  A word longer than 39 bytes does not fit a word
+// buffer and is no word at all: it is neither counted nor skipped as one.
+//
+// The scanners give identical results.  The plain one looks at each byte
+// in turn; the others classify 64 bytes at once into a bit mask and count
+// the word starts in it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr size_t WORD_SIZE = 40;  // a word of at most 39 bytes, and its zero byte
+
+bool is_word_space(unsigned char c);
+
+// Where a scan stands between two blocks.  A word is counted where it
+// starts and taken back as soon as it proves too long, so a block can end
+// anywhere, even inside a word.
+struct WordScan {
+    int64_t count = 0;  // words started, less those found too long
+    unsigned run = 0;   // bytes of the word in progress, at most WORD_SIZE
+};
+
+enum class Scanner {
+    plain,     // byte by byte
+    portable,  // 64-byte chunks, the mask built with 64-bit arithmetic
+    fast,      // 64-byte chunks, the mask built with SSE2 where there is SSE2
+};
+
+// The words whose end the scan has passed.
+int64_t words_ended(const WordScan &scan);
+
+// Scans all of bytes.
+void scan_count(Scanner scanner, WordScan *scan, const unsigned char *bytes, size_t length);
+
+// Scans bytes until target words have ended, and the white-space byte
+// after the last of them.  Returns how many bytes it took: all of them
+// when the target lies further on.
+size_t scan_skip(Scanner scanner, WordScan *scan, const unsigned char *bytes, size_t length,
+                 int64_t target);
+
+// Bit i is set when bytes[i] belongs to a word; 64 bytes.  Exposed so the
+// tests can hold the vector form against the portable one.
+uint64_t word_byte_mask_portable(const unsigned char *bytes);
+uint64_t word_byte_mask_vector(const unsigned char *bytes);  // the portable form without SSE2

@@ -1,0 +1,70 @@
+// A game in a pseudo-terminal, where the end of input (Ctrl+D) reaches
+// only the read that meets it and the game goes on.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "transcript.h"
+
+using namespace harness;
+using namespace transcript;
+
+namespace {
+
+const std::string CLEAR = "\x1b[H\x1b[2J\x1b[3J";
+const std::string CTRL_D = "\x04";
+
+// What arrives from the terminal for the program's bytes: its ONLCR adds a
+// CR before each LF, as the program itself does.
+std::string shown(const std::string &bytes)
+{
+    return crlf(bytes);
+}
+
+std::string shown_menu()
+{
+    return CLEAR + shown(menu().substr(1));  // menu() starts with the pipe's clear
+}
+
+// Returns once the program waits for a key with echo off: a key sent
+// earlier would be echoed as typed input.
+void await_key_wait(PtySession &pty)
+{
+    for (int i = 0; i < 300 && (pty.terminal_settings().c_lflag & ECHO); i++)
+        pty.collect(10);
+    ASSERT_FALSE(pty.terminal_settings().c_lflag & ECHO) << "no key wait";
+}
+
+TEST(GameOnTerminal, EndOfInputMissesAtTheLetterAndIsAnEmptyLineAtTheWord)
+{
+    TempDir dir;
+    dir.write("dic.txt", "AB\r\n");
+    PtySession pty(dir.path());
+    const std::string menu_prompt = cp949("선 택 : ");
+    const std::string letter_prompt = "A - Z : ";
+    const std::string word_prompt = cp949("enter를 누르세요 : ");
+
+    ASSERT_TRUE(pty.expect(menu_prompt));
+    pty.send("1\r");
+    ASSERT_TRUE(pty.expect(letter_prompt));
+    pty.send(CTRL_D);  // a miss with the byte 0xFF
+    ASSERT_TRUE(pty.expect(letter_prompt));
+    pty.send("a\r");
+    ASSERT_TRUE(pty.expect(word_prompt));
+    pty.send(CTRL_D);  // as Enter alone: nothing printed, nothing lost
+    ASSERT_TRUE(pty.expect(letter_prompt));
+    pty.send("b\r");
+    ASSERT_NO_FATAL_FAILURE(await_key_wait(pty));
+    pty.send("k");
+    ASSERT_TRUE(pty.expect(menu_prompt));
+    pty.send("3\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+
+    // Typed lines are echoed by the terminal; Ctrl+D and the key are not.
+    EXPECT_EQ(pty.transcript(), shown_menu() + "1\r\n" +
+                                    shown(pass("__", CLEAR) + miss('\xFF', 6) + pass("__", CLEAR)) +
+                                    "a\r\n" + shown(hit("A_") + pass("A_", CLEAR)) + "b\r\n" +
+                                    shown(board("AB") + won()) + shown_menu() + "3\r\n");
+}
+
+}  // namespace
