@@ -65,6 +65,7 @@ void console_printf(const char *format, ...)
 
 void console_flush()
 {
+    platform_flush_stdout();
 }
 
 void console_exit(int status)

@@ -11,7 +11,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "cp949_utf8.h"
 #include "key_codes.h"
+#include "terminal_charset.h"
 
 bool platform_stdin_is_terminal()
 {
@@ -23,7 +25,27 @@ bool platform_stdout_is_terminal()
     return isatty(STDOUT_FILENO) == 1;
 }
 
-size_t platform_read_stdin(char *buf, size_t size, void *)
+// The terminal's encoding, as the locale variables name it.
+static bool terminal_speaks_cp949()
+{
+    return locale_speaks_cp949(getenv("LC_ALL"), getenv("LC_CTYPE"), getenv("LANG"));
+}
+
+// A UTF-8 terminal gets and gives UTF-8: the program's CP949 is converted
+// on the way.  Pipes, files and CP949 terminals see the bytes as they are.
+// Decided once for each stream.
+enum StreamEncoding { NOT_DECIDED, BYTES_AS_THEY_ARE, UTF8_TERMINAL };
+
+static bool in_utf8(StreamEncoding *encoding, bool (*is_terminal)())
+{
+    if (*encoding == NOT_DECIDED)
+        *encoding = is_terminal() && !terminal_speaks_cp949() ? UTF8_TERMINAL : BYTES_AS_THEY_ARE;
+    return *encoding == UTF8_TERMINAL;
+}
+
+static StreamEncoding stdin_encoding, stdout_encoding;
+
+static size_t read_stdin(char *buf, size_t size)
 {
     for (;;) {
         ssize_t got = read(STDIN_FILENO, buf, size);
@@ -39,7 +61,25 @@ size_t platform_read_stdin(char *buf, size_t size, void *)
     }
 }
 
-void platform_write_stdout(const char *bytes, size_t length)
+static Utf8ToCp949 typed_text;
+
+size_t platform_read_stdin(char *buf, size_t size, void *)
+{
+    if (!in_utf8(&stdin_encoding, platform_stdin_is_terminal))
+        return read_stdin(buf, size);
+    // A read brings one typed line, whole as a rule.  Should it stop inside
+    // a character, its start waits in front of the next read; size is the
+    // line buffer's, far more than such a start.
+    for (;;) {
+        size_t kept = utf8_to_cp949_resume(&typed_text, buf);
+        size_t got = read_stdin(buf + kept, size - kept);
+        size_t length = utf8_to_cp949(&typed_text, buf, kept + got, got == 0);
+        if (length > 0 || got == 0)
+            return length;
+    }
+}
+
+static void write_all(const char *bytes, size_t length)
 {
     while (length > 0) {
         ssize_t put = write(STDOUT_FILENO, bytes, length);
@@ -50,6 +90,30 @@ void platform_write_stdout(const char *bytes, size_t length)
         bytes += put;
         length -= (size_t)put;
     }
+}
+
+static Cp949ToUtf8 shown_text;
+
+void platform_write_stdout(const char *bytes, size_t length)
+{
+    if (!in_utf8(&stdout_encoding, platform_stdout_is_terminal)) {
+        write_all(bytes, length);
+        return;
+    }
+    const size_t piece = 512;
+    char utf8[cp949_to_utf8_room(piece)];
+    while (length > 0) {
+        size_t n = length < piece ? length : piece;
+        write_all(utf8, cp949_to_utf8(&shown_text, bytes, n, utf8));
+        bytes += n;
+        length -= n;
+    }
+}
+
+void platform_flush_stdout()
+{
+    char rest[1];
+    write_all(rest, cp949_to_utf8_end(&shown_text, rest));
 }
 
 void platform_clear_terminal()
@@ -138,11 +202,13 @@ static size_t read_key_bytes(unsigned char *bytes, size_t size)
     catch_fatal_signals(previous);
     tcsetattr(fd, TCSANOW, &raw);
 
+    bool (*incomplete)(const unsigned char *, size_t) =
+        terminal_speaks_cp949() ? key_incomplete_cp949 : key_incomplete;
     size_t length = 0;
     if (read_key_byte(fd, &bytes[0], -1)) {
         length = 1;
         // The rest of a key's sequence arrives together with its first byte.
-        while (length < size && key_incomplete(bytes, length) &&
+        while (length < size && incomplete(bytes, length) &&
                read_key_byte(fd, &bytes[length], 50))
             length++;
     }

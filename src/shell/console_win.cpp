@@ -159,6 +159,15 @@ void platform_write_stdout(const char *bytes, size_t length)
     }
 }
 
+void platform_flush_stdout()
+{
+    // A lead byte that never got its trail byte shows as '?'.
+    if (lead_waiting) {
+        lead_waiting = false;
+        write_console_chars(GetStdHandle(STD_OUTPUT_HANDLE), "?", 1);
+    }
+}
+
 void platform_clear_terminal()
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);

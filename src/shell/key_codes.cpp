@@ -41,6 +41,13 @@ bool key_incomplete(const unsigned char *bytes, size_t length)
     return length == 1 || (bytes[length - 1] & 0xC0) == 0x80;
 }
 
+bool key_incomplete_cp949(const unsigned char *bytes, size_t length)
+{
+    if (length >= 1 && bytes[0] >= 0x81 && bytes[0] <= 0xFE)
+        return length < 2;
+    return key_incomplete(bytes, length);
+}
+
 void key_queue_push(KeyQueue *queue, int code)
 {
     if (queue->count < 2)

@@ -14,6 +14,10 @@ struct KeyQueue {
 // True while bytes, the start of one key's bytes, can still go on.
 bool key_incomplete(const unsigned char *bytes, size_t length);
 
+// The same for a terminal that sends CP949, where a lead byte brings one
+// more and a UTF-8 test would leave that byte for the next line read.
+bool key_incomplete_cp949(const unsigned char *bytes, size_t length);
+
 // Queues the codes of one key's bytes (length >= 1).
 void decode_key(const unsigned char *bytes, size_t length, KeyQueue *queue);
 

@@ -12,8 +12,12 @@ bool platform_stdout_is_terminal();
 // terminal gives at most one line per call.
 size_t platform_read_stdin(char *buf, size_t size, void *context);
 
-// Writes all the bytes to standard output.
+// Writes all the bytes to standard output.  A layer that converts them for
+// the terminal may hold the start of a character for the next write.
 void platform_write_stdout(const char *bytes, size_t length);
+
+// Writes out whatever the output still holds; called before exit.
+void platform_flush_stdout();
 
 // Empties the terminal window and homes the cursor.
 void platform_clear_terminal();

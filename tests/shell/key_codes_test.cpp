@@ -67,4 +67,22 @@ TEST(KeyCodes, KnowsWhenAKeysBytesAreComplete)
     EXPECT_FALSE(incomplete("\xEC" "a"));  // no continuation: stop
 }
 
+TEST(KeyCodes, ACp949TerminalsLeadByteBringsOneMore)
+{
+    auto incomplete_cp949 = [](const std::string &bytes) {
+        return key_incomplete_cp949(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                    bytes.size());
+    };
+    EXPECT_TRUE(incomplete_cp949("\xB0"));  // not a UTF-8 lead byte
+    EXPECT_FALSE(incomplete_cp949("\xB0\xA1"));
+    EXPECT_TRUE(incomplete_cp949("\x81"));
+    EXPECT_FALSE(incomplete_cp949("\x81" "A"));
+    EXPECT_TRUE(incomplete_cp949("\xEC"));
+    EXPECT_FALSE(incomplete_cp949("\xEC\x82"));
+    EXPECT_FALSE(incomplete_cp949("\x80"));
+    EXPECT_FALSE(incomplete_cp949("a"));
+    EXPECT_TRUE(incomplete_cp949("\x1b["));
+    EXPECT_FALSE(incomplete_cp949("\x1b[A"));
+}
+
 }  // namespace

@@ -112,10 +112,16 @@ static long long now_ms()
 }
 
 // Sanitizer reports must not pass for the program's own exit status 1.
+// The locale variables name the terminal's encoding: whatever the tests run
+// under, a terminal takes the program's CP949 bytes as they are unless a
+// test names another locale.
 static void set_child_environment(const std::vector<std::string> &env)
 {
     setenv("ASAN_OPTIONS", "exitcode=86:detect_leaks=1", 0);
     setenv("UBSAN_OPTIONS", "exitcode=87:print_stacktrace=1", 0);
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    setenv("LANG", "ko_KR.CP949", 1);
     for (const std::string &pair : env) {
         size_t eq = pair.find('=');
         setenv(pair.substr(0, eq).c_str(), pair.substr(eq + 1).c_str(), 1);
@@ -508,6 +514,18 @@ void PtySession::send(const std::string &bytes)
             return;
         sent += (size_t)put;
     }
+}
+
+bool PtySession::expect_key_wait(int timeout_ms)
+{
+    long long deadline = now_ms() + timeout_ms;
+    while (terminal_settings().c_lflag & ECHO) {
+        long long left = deadline - now_ms();
+        if (left <= 0)
+            return false;
+        read_available(left < 10 ? (int)left : 10);
+    }
+    return true;
 }
 
 bool PtySession::wait_exit(int timeout_ms)

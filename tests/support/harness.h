@@ -116,7 +116,9 @@ private:
 // (ctest -E '(^|/)Pty').
 class PtySession {
 public:
-    // Starts the program in dir; env adds NAME=VALUE pairs.
+    // Starts the program in dir; env adds NAME=VALUE pairs.  The terminal
+    // speaks CP949 (LANG=ko_KR.CP949, no LC_ALL or LC_CTYPE) unless env
+    // names another locale, such as LANG=C.UTF-8.
     explicit PtySession(const std::string &dir, const std::vector<std::string> &env = {});
     ~PtySession();
     PtySession(const PtySession &) = delete;
@@ -130,6 +132,10 @@ public:
     std::string collect(int ms);
 
     void send(const std::string &bytes);
+
+    // Waits until the program waits for a key press (the terminal's echo
+    // is off); false if it did not within the time.  Consumes nothing.
+    bool expect_key_wait(int timeout_ms = 10000);
 
     // Waits for the program to end; false if it did not within the time.
     bool wait_exit(int timeout_ms = 10000);

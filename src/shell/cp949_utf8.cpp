@@ -1,0 +1,181 @@
+#include "cp949_utf8.h"
+
+#include <cstring>
+
+#include <iconv.h>
+
+// One iconv descriptor for each direction, opened at first use.  Where the
+// C library lacks CP949, every non-ASCII character shows as '?'.
+struct Converter {
+    const char *to;
+    const char *from;
+    bool tried;
+    iconv_t cd;
+};
+
+static Converter cp949_to_utf8_converter = {"UTF-8", "CP949", false, nullptr};
+static Converter utf8_to_cp949_converter = {"CP949", "UTF-8", false, nullptr};
+
+static const iconv_t NO_CONVERTER = (iconv_t)-1;
+
+// Converts one whole character into out (room bytes); returns the length of
+// its other form, 0 when it has none.
+static size_t convert_character(Converter *converter, const char *character, size_t length,
+                                char *out, size_t room)
+{
+    if (!converter->tried) {
+        converter->cd = iconv_open(converter->to, converter->from);
+        converter->tried = true;
+    }
+    if (converter->cd == NO_CONVERTER)
+        return 0;
+
+    char in[4];
+    memcpy(in, character, length);
+    char *in_next = in;
+    size_t in_left = length;
+    char *out_next = out;
+    size_t out_left = room;
+    size_t result = iconv(converter->cd, &in_next, &in_left, &out_next, &out_left);
+    if (result == (size_t)-1 || in_left != 0) {
+        iconv(converter->cd, nullptr, nullptr, nullptr, nullptr);
+        return 0;
+    }
+    return room - out_left;
+}
+
+static bool is_lead_byte(unsigned char c)
+{
+    return c >= 0x81 && c <= 0xFE;
+}
+
+size_t cp949_to_utf8(Cp949ToUtf8 *state, const char *in, size_t length, char *out)
+{
+    size_t written = 0;
+    for (size_t i = 0; i < length; i++) {
+        unsigned char c = (unsigned char)in[i];
+        if (state->holding) {
+            state->holding = false;
+            char pair[2] = {(char)state->lead, (char)c};
+            size_t n = convert_character(&cp949_to_utf8_converter, pair, 2, out + written, 4);
+            if (n > 0) {
+                written += n;
+                continue;
+            }
+            out[written++] = '?';
+            if (c >= 0x80) {  // a pair that is no character: '?' for each byte
+                out[written++] = '?';
+                continue;
+            }
+            // An ASCII byte never completes a bad pair: it goes out as itself.
+        }
+        if (is_lead_byte(c)) {
+            state->holding = true;
+            state->lead = c;
+        } else {
+            out[written++] = c < 0x80 ? (char)c : '?';
+        }
+    }
+    return written;
+}
+
+size_t cp949_to_utf8_end(Cp949ToUtf8 *state, char *out)
+{
+    if (!state->holding)
+        return 0;
+    state->holding = false;
+    out[0] = '?';
+    return 1;
+}
+
+enum Utf8Scan {
+    UTF8_CHARACTER,  // a whole well-formed character
+    UTF8_CUT,        // the well-formed start of one, cut off by the end
+    UTF8_MALFORMED,  // bytes that can never be part of a character
+};
+
+// Looks at the character starting s[0] (length >= 1) and stores how many
+// bytes it spans.  A malformed sequence spans its longest well-formed
+// start, at least one byte, so the byte that broke it is looked at again.
+static Utf8Scan scan_utf8(const unsigned char *s, size_t length, size_t *span)
+{
+    unsigned char c = s[0];
+    size_t need;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (c < 0x80) {
+        need = 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        need = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        need = 3;
+        if (c == 0xE0)
+            low = 0xA0;  // no overlong forms
+        if (c == 0xED)
+            high = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        need = 4;
+        if (c == 0xF0)
+            low = 0x90;
+        if (c == 0xF4)
+            high = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+        *span = 1;
+        return UTF8_MALFORMED;
+    }
+    for (size_t i = 1; i < need; i++) {
+        if (i == length) {
+            *span = length;
+            return UTF8_CUT;
+        }
+        if (s[i] < low || s[i] > high) {
+            *span = i;
+            return UTF8_MALFORMED;
+        }
+        low = 0x80;
+        high = 0xBF;
+    }
+    *span = need;
+    return UTF8_CHARACTER;
+}
+
+size_t utf8_to_cp949_resume(Utf8ToCp949 *state, char *buf)
+{
+    size_t length = state->tail_length;
+    memcpy(buf, state->tail, length);
+    state->tail_length = 0;
+    return length;
+}
+
+size_t utf8_to_cp949(Utf8ToCp949 *state, char *buf, size_t length, bool at_end)
+{
+    // Each character's CP949 form is never longer than its UTF-8 form, so
+    // the output never overtakes the input.
+    const unsigned char *bytes = (const unsigned char *)buf;
+    size_t read = 0;
+    size_t written = 0;
+    while (read < length) {
+        if (bytes[read] < 0x80) {
+            buf[written++] = buf[read++];
+            continue;
+        }
+        size_t span;
+        Utf8Scan scan = scan_utf8(bytes + read, length - read, &span);
+        if (scan == UTF8_CUT && !at_end) {
+            memcpy(state->tail, buf + read, span);
+            state->tail_length = span;
+            break;
+        }
+        char cp949[2];
+        size_t n = 0;
+        if (scan == UTF8_CHARACTER)
+            n = convert_character(&utf8_to_cp949_converter, buf + read, span, cp949, sizeof cp949);
+        if (n == 0) {
+            cp949[0] = '?';
+            n = 1;
+        }
+        memcpy(buf + written, cp949, n);
+        written += n;
+        read += span;
+    }
+    return written;
+}

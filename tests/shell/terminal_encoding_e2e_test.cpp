@@ -1,0 +1,214 @@
+// The program on terminals of either encoding: a UTF-8 terminal shows and
+// types UTF-8 while the program and dic.txt keep CP949; a CP949 terminal
+// and pipes get the bytes as they are.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+using namespace harness;
+
+namespace {
+
+const std::string CLEAR = "\x1b[H\x1b[2J\x1b[3J";
+const char MENU[] = "*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 : ";
+const std::vector<std::string> UTF8_TERMINAL = {"LANG=C.UTF-8"};
+
+// A CR before each LF: the program writes "\n" so, and the terminal then
+// adds one more.
+std::string cr_before_lf(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// What a terminal shows for a text the program prints, in each encoding.
+std::string utf8_shown(const std::string &utf8)
+{
+    return cr_before_lf(cr_before_lf(utf8));
+}
+
+std::string cp949_shown(const std::string &utf8)
+{
+    return cr_before_lf(screen(utf8));
+}
+
+void quit(PtySession &pty)
+{
+    pty.send("3\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+}
+
+// Ends the key wait after an action and waits for the menu again.
+void next_menu(PtySession &pty, const std::string &prompt)
+{
+    ASSERT_TRUE(pty.expect_key_wait());
+    pty.send("k");
+    ASSERT_TRUE(pty.expect(CLEAR));
+    ASSERT_TRUE(pty.expect(prompt));
+}
+
+// Chooses 2 on a UTF-8 terminal and types the word at its prompt.
+void add_word(PtySession &pty, const std::string &word)
+{
+    pty.send("2\r");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\t추가할 단어를 입력 : ")));
+    pty.send(word + "\r");
+}
+
+struct LocaleCase {
+    const char *name;
+    std::vector<std::string> env;
+    bool utf8;
+};
+
+void PrintTo(const LocaleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MenuByLocale : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(MenuByLocale, ArrivesInTheTerminalsEncoding)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), GetParam().env);
+    std::string menu = GetParam().utf8 ? utf8_shown(MENU) : cp949_shown(MENU);
+    ASSERT_TRUE(pty.expect(menu)) << pty.transcript();
+    EXPECT_EQ(pty.transcript(), CLEAR + menu);
+    quit(pty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuByLocale,
+    testing::Values(LocaleCase{"LangUtf8", {"LANG=C.UTF-8"}, true},
+                    LocaleCase{"LangC", {"LANG=C"}, true},
+                    LocaleCase{"LcAllEucKrOverLangUtf8", {"LC_ALL=ko_KR.EUC-KR", "LANG=C.UTF-8"},
+                               false},
+                    LocaleCase{"EmptyLcAllThenLcCtypeUhc",
+                               {"LC_ALL=", "LC_CTYPE=ko_KR.uhc", "LANG=C.UTF-8"}, false},
+                    LocaleCase{"LcCtypeUtf8OverLangCp949", {"LC_CTYPE=en_US.UTF-8"}, true}),
+    [](const testing::TestParamInfo<LocaleCase> &info) { return std::string(info.param.name); });
+
+TEST(Utf8Terminal, WordTypedInUtf8IsStoredAsCp949)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), UTF8_TERMINAL);
+    const std::string prompt = utf8_shown("선 택 : ");
+    ASSERT_TRUE(pty.expect(prompt));
+
+    add_word(pty, "사과");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\t[사과] 단어를 저장하였습니다...\n")));
+    EXPECT_EQ(dir.read("dic.txt"), cp949("사과") + "\r\n");
+
+    // Typed again, it is found in the list: the same bytes.
+    next_menu(pty, prompt);
+    add_word(pty, "사과");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\t입력하신 단어는 존재합니다...\n"
+                                      "\t단어추가를 취소합니다...\n")));
+
+    // A letter with no CP949 form is stored as '?'.
+    next_menu(pty, prompt);
+    add_word(pty, "café");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\t[CAF?] 단어를 저장하였습니다...\n")));
+    EXPECT_EQ(dir.read("dic.txt"), cp949("사과") + "\r\nCAF?\r\n");
+
+    next_menu(pty, prompt);
+    quit(pty);
+}
+
+TEST(Utf8Terminal, GameOnACp949ListShowsBoardAndMessagesInUtf8)
+{
+    TempDir dir;
+    dir.write("dic.txt", cp949("사과") + "\r\n");
+    PtySession pty(dir.path(), UTF8_TERMINAL);
+    const std::string prompt = utf8_shown("선 택 : ");
+    const std::string letter_prompt = utf8_shown("\n\t\tA - Z : ");
+    const std::string word_prompt =
+        utf8_shown("\n\t\t생각나는 단어가 있으면 단어를 입력하시고,\n"
+                   "\t\t생각나는 단어가 없으면 enter를 누르세요 : ");
+    ASSERT_TRUE(pty.expect(prompt));
+
+    pty.send("1\r");
+    ASSERT_TRUE(pty.expect(CLEAR + utf8_shown("\n\n\n\t\t\t_   _   _   _   \n\n") + letter_prompt));
+
+    // A Korean letter gives the first byte of its CP949 form: 과 uncovers
+    // the lead byte of 과, shown alone as '?'.
+    pty.send("과\r");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\n\n\t\t\t_   _   ?   _   \n\n") + word_prompt));
+    pty.send("\r");
+    ASSERT_TRUE(pty.expect(CLEAR + utf8_shown("\n\n\n\t\t\t_   _   ?   _   \n\n") + letter_prompt));
+
+    // 김's lead byte is not in the word; the message around it stays whole.
+    pty.send("김\r");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\t\t입력하신 문자 [?]는 존재하지 않습니다...\n"
+                                      "\t\t기회는 총 [6]번 남았습니다...\n")));
+    ASSERT_TRUE(pty.expect(CLEAR + utf8_shown("\n\n\n\t\t\t_   _   ?   _   \n\n") + letter_prompt));
+
+    pty.send("사\r");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\n\n\t\t\t?   _   ?   _   \n\n") + word_prompt));
+    pty.send("사과\r");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\n\t\t축하합니다... 단어를 맞추셨습니다...\n")));
+
+    next_menu(pty, prompt);
+    quit(pty);
+}
+
+struct KeyCase {
+    const char *name;
+    std::vector<std::string> env;
+    std::string key;
+    std::string prompt;
+};
+
+void PrintTo(const KeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class KoreanKey : public testing::TestWithParam<KeyCase> {};
+
+// All of the key's bytes end the wait: none is left for the next prompt.
+TEST_P(KoreanKey, EndsTheKeyWaitWhole)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), GetParam().env);
+    ASSERT_TRUE(pty.expect(GetParam().prompt));
+    pty.send("4\r");
+    ASSERT_TRUE(pty.expect_key_wait());
+    pty.send(GetParam().key);
+    ASSERT_TRUE(pty.expect(CLEAR));
+    ASSERT_TRUE(pty.expect(GetParam().prompt));
+    quit(pty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KoreanKey,
+    testing::Values(KeyCase{"Utf8", {"LANG=C.UTF-8"}, "가", utf8_shown("선 택 : ")},
+                    // 0xB0 would start no UTF-8 character.
+                    KeyCase{"Cp949", {"LC_ALL=ko_KR.EUC-KR"}, cp949("가"), cp949("선 택 : ")}),
+    [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+
+TEST(Pipes, PassBytesUnchangedWhateverTheLocale)
+{
+    TempDir dir;
+    RunOptions options;
+    options.dir = dir.path();
+    options.input = "2\n사과\n";  // UTF-8 bytes, stored as they come
+    options.env = UTF8_TERMINAL;
+    RunResult run = run_piped(options);
+    EXPECT_EQ(run.out, menu() + screen("\n\t추가할 단어를 입력 : ") + screen("\n\t[") + "사과" +
+                           screen("] 단어를 저장하였습니다...\n") + menu());
+    EXPECT_EQ(dir.read("dic.txt"), "사과\r\n");
+    EXPECT_EQ(run.exit_code, 1);
+}
+
+}  // namespace
