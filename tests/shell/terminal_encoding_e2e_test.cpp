@@ -75,9 +75,9 @@ void PrintTo(const LocaleCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class MenuByLocale : public testing::TestWithParam<LocaleCase> {};
+class PtyMenuByLocale : public testing::TestWithParam<LocaleCase> {};
 
-TEST_P(MenuByLocale, ArrivesInTheTerminalsEncoding)
+TEST_P(PtyMenuByLocale, ArrivesInTheTerminalsEncoding)
 {
     TempDir dir;
     PtySession pty(dir.path(), GetParam().env);
@@ -88,7 +88,7 @@ TEST_P(MenuByLocale, ArrivesInTheTerminalsEncoding)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, MenuByLocale,
+    Table, PtyMenuByLocale,
     testing::Values(LocaleCase{"LangUtf8", {"LANG=C.UTF-8"}, true},
                     LocaleCase{"LangC", {"LANG=C"}, true},
                     LocaleCase{"LcAllEucKrOverLangUtf8", {"LC_ALL=ko_KR.EUC-KR", "LANG=C.UTF-8"},
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"LcCtypeUtf8OverLangCp949", {"LC_CTYPE=en_US.UTF-8"}, true}),
     [](const testing::TestParamInfo<LocaleCase> &info) { return std::string(info.param.name); });
 
-TEST(Utf8Terminal, WordTypedInUtf8IsStoredAsCp949)
+TEST(PtyUtf8Terminal, WordTypedInUtf8IsStoredAsCp949)
 {
     TempDir dir;
     PtySession pty(dir.path(), UTF8_TERMINAL);
@@ -125,7 +125,7 @@ TEST(Utf8Terminal, WordTypedInUtf8IsStoredAsCp949)
     quit(pty);
 }
 
-TEST(Utf8Terminal, GameOnACp949ListShowsBoardAndMessagesInUtf8)
+TEST(PtyUtf8Terminal, GameOnACp949ListShowsBoardAndMessagesInUtf8)
 {
     TempDir dir;
     dir.write("dic.txt", cp949("사과") + "\r\n");
@@ -174,10 +174,10 @@ void PrintTo(const KeyCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class KoreanKey : public testing::TestWithParam<KeyCase> {};
+class PtyKoreanKey : public testing::TestWithParam<KeyCase> {};
 
 // All of the key's bytes end the wait: none is left for the next prompt.
-TEST_P(KoreanKey, EndsTheKeyWaitWhole)
+TEST_P(PtyKoreanKey, EndsTheKeyWaitWhole)
 {
     TempDir dir;
     PtySession pty(dir.path(), GetParam().env);
@@ -191,7 +191,7 @@ TEST_P(KoreanKey, EndsTheKeyWaitWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, KoreanKey,
+    Table, PtyKoreanKey,
     testing::Values(KeyCase{"Utf8", {"LANG=C.UTF-8"}, "가", utf8_shown("선 택 : ")},
                     // 0xB0 would start no UTF-8 character.
                     KeyCase{"Cp949", {"LC_ALL=ko_KR.EUC-KR"}, cp949("가"), cp949("선 택 : ")}),
