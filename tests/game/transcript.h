@@ -9,20 +9,10 @@
 
 namespace transcript {
 
+using harness::crlf;
+
 // How a clear shows when the output is not a terminal.
 inline const std::string PIPE_CLEAR = "\f";
-
-// Bytes as the program writes them: each "\n" becomes "\r\n".
-inline std::string crlf(const std::string &bytes)
-{
-    std::string out;
-    for (char c : bytes) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 // A word or board printed spaced: its bytes, not characters, stand apart.
 inline std::string board(const std::string &bytes)

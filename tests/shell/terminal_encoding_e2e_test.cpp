@@ -16,28 +16,15 @@ const std::string CLEAR = "\x1b[H\x1b[2J\x1b[3J";
 const char MENU[] = "*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 : ";
 const std::vector<std::string> UTF8_TERMINAL = {"LANG=C.UTF-8"};
 
-// A CR before each LF: the program writes "\n" so, and the terminal then
-// adds one more.
-std::string cr_before_lf(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 // What a terminal shows for a text the program prints, in each encoding.
 std::string utf8_shown(const std::string &utf8)
 {
-    return cr_before_lf(cr_before_lf(utf8));
+    return crlf(crlf(utf8));
 }
 
 std::string cp949_shown(const std::string &utf8)
 {
-    return cr_before_lf(screen(utf8));
+    return crlf(screen(utf8));
 }
 
 void quit(PtySession &pty)

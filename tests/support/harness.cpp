@@ -38,15 +38,20 @@ std::string cp949(const std::string &utf8)
     return out;
 }
 
-std::string screen(const std::string &utf8)
+std::string crlf(const std::string &bytes)
 {
     std::string out;
-    for (char c : cp949(utf8)) {
+    for (char c : bytes) {
         if (c == '\n')
             out += '\r';
         out += c;
     }
     return out;
+}
+
+std::string screen(const std::string &utf8)
+{
+    return crlf(cp949(utf8));
 }
 
 std::string menu()

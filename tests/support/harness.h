@@ -19,6 +19,10 @@ namespace harness {
 // program prints for that text.
 std::string screen(const std::string &utf8);
 
+// Each "\n" written as "\r\n": as the program writes bytes, and as a
+// terminal shows them (it adds a CR before each LF it is given).
+std::string crlf(const std::string &bytes);
+
 // The CP949 bytes of a UTF-8 text, unchanged otherwise.
 std::string cp949(const std::string &utf8);
 

@@ -227,27 +227,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadOnlyCase{"NewWordNotSaved", "fig", NOT_SAVED}),
     [](const testing::TestParamInfo<ReadOnlyCase> &info) { return std::string(info.param.name); });
 
-// What a terminal shows: it adds a CR before each LF the program writes.
-std::string on_terminal(const std::string &bytes)
-{
-    std::string shown;
-    for (char c : bytes) {
-        if (c == '\n')
-            shown += '\r';
-        shown += c;
-    }
-    return shown;
-}
-
 TEST(PtyAddWord, EndOfInputAtThePromptCancels)
 {
     TempDir dir;
     PtySession pty(dir.path());
     ASSERT_TRUE(pty.expect(cp949("선 택 : ")));
     pty.send("2\r");
-    ASSERT_TRUE(pty.expect(on_terminal(PROMPT)));
+    ASSERT_TRUE(pty.expect(crlf(PROMPT)));
     pty.send("\x04");  // Ctrl+D at the start of the line
-    std::string cancelled = on_terminal(screen("\n\t단어추가를 취소합니다...\n"));
+    std::string cancelled = crlf(screen("\n\t단어추가를 취소합니다...\n"));
     ASSERT_TRUE(pty.expect(cancelled));
     for (int i = 0; i < 300 && (pty.terminal_settings().c_lflag & ECHO); i++)
         pty.collect(10);
