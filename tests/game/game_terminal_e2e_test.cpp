@@ -25,15 +25,6 @@ std::string shown_menu()
     return CLEAR + shown(menu().substr(1));  // menu() starts with the pipe's clear
 }
 
-// Returns once the program waits for a key with echo off: a key sent
-// earlier would be echoed as typed input.
-void await_key_wait(PtySession &pty)
-{
-    for (int i = 0; i < 300 && (pty.terminal_settings().c_lflag & ECHO); i++)
-        pty.collect(10);
-    ASSERT_FALSE(pty.terminal_settings().c_lflag & ECHO) << "no key wait";
-}
-
 TEST(PtyGame, EndOfInputMissesAtTheLetterAndIsAnEmptyLineAtTheWord)
 {
     TempDir dir;
@@ -53,7 +44,7 @@ TEST(PtyGame, EndOfInputMissesAtTheLetterAndIsAnEmptyLineAtTheWord)
     pty.send(CTRL_D);  // as Enter alone: nothing printed, nothing lost
     ASSERT_TRUE(pty.expect(letter_prompt));
     pty.send("b\r");
-    ASSERT_NO_FATAL_FAILURE(await_key_wait(pty));
+    ASSERT_TRUE(pty.expect_key_wait()) << "no key wait";
     pty.send("k");
     ASSERT_TRUE(pty.expect(menu_prompt));
     pty.send("3\r");

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,18 +117,12 @@ TEST(DicFile, DanglingLinkToAPlaceThatCanBeCreatedGetsTheWord)
 }
 
 // Permissions do not hold for root: as root, the program runs as nobody.
-const uid_t NOBODY = 65534;
-const int COULD_NOT_DROP = 125;
-
 RunResult run_unprivileged(const TempDir &dir, const std::string &input)
 {
     if (geteuid() != 0)
         return run_quickly(dir, input);
     chmod(dir.path().c_str(), 0755);
-    return run_quickly(dir, input, [] {
-        if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
-            _exit(COULD_NOT_DROP);
-    });
+    return run_quickly(dir, input, drop_root);
 }
 
 TEST(DicFile, UnreadableHasNoWordsAndTakesNone)
@@ -138,7 +131,7 @@ TEST(DicFile, UnreadableHasNoWordsAndTakesNone)
     dir.write("dic.txt", "CAT\r\n");
     chmod(dir.file("dic.txt").c_str(), 0);
     RunResult run = run_unprivileged(dir, "1\n2\nowl\n");
-    if (run.exit_code == COULD_NOT_DROP)
+    if (run.exit_code == COULD_NOT_DROP_ROOT)
         GTEST_SKIP() << "cannot run as nobody";
     EXPECT_EQ(run.out, menu() + NO_WORDS + menu() + ADD_PROMPT + NOT_SAVED + menu());
     expect_ended_by_end_of_input(run);
@@ -152,7 +145,7 @@ TEST(DicFile, ReadOnlyStillAnswersTheDuplicateCheck)
     dir.write("dic.txt", "CAT\r\n");
     chmod(dir.file("dic.txt").c_str(), 0444);
     RunResult run = run_unprivileged(dir, "2\ncat\n2\nowl\n");
-    if (run.exit_code == COULD_NOT_DROP)
+    if (run.exit_code == COULD_NOT_DROP_ROOT)
         GTEST_SKIP() << "cannot run as nobody";
     EXPECT_EQ(run.out, menu() + ADD_PROMPT + EXISTS + menu() + ADD_PROMPT + NOT_SAVED + menu());
     expect_ended_by_end_of_input(run);

@@ -10,22 +10,6 @@ using namespace harness;
 
 namespace {
 
-bool canonical_echo(const struct termios &settings)
-{
-    return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);
-}
-
-// True once the program has put the terminal into its key-wait mode.
-bool waits_for_key(PtySession &pty)
-{
-    for (int i = 0; i < 500; i++) {
-        if (!(pty.terminal_settings().c_lflag & ECHO))
-            return true;
-        pty.collect(10);
-    }
-    return false;
-}
-
 class PtyGameKeyWaitSignal : public testing::TestWithParam<int> {};
 
 TEST_P(PtyGameKeyWaitSignal, RestoresCanonicalEcho)
@@ -38,7 +22,7 @@ TEST_P(PtyGameKeyWaitSignal, RestoresCanonicalEcho)
     ASSERT_TRUE(pty.expect("A - Z : "));
     pty.send("a\r");  // the only letter: won at once, then the key wait
     ASSERT_TRUE(pty.expect(cp949("단어를 맞추셨습니다...")));
-    ASSERT_TRUE(waits_for_key(pty));
+    ASSERT_TRUE(pty.expect_key_wait());
 
     pty.kill_with(GetParam());
     ASSERT_TRUE(pty.wait_exit());

@@ -26,20 +26,13 @@ std::string terminal_menu()
     return CLEAR + shown;
 }
 
-bool canonical_echo(const struct termios &settings)
-{
-    return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);
-}
-
 // Chooses 4, which runs nothing, and returns once the program waits for a
 // key: keys sent earlier would reach the line still being read.
 void choose_nothing(PtySession &pty)
 {
     pty.send("4\r");
     ASSERT_TRUE(pty.expect("4\r\n"));  // the terminal's own echo
-    for (int i = 0; i < 300 && (pty.terminal_settings().c_lflag & ECHO); i++)
-        pty.collect(10);
-    ASSERT_FALSE(pty.terminal_settings().c_lflag & ECHO) << "no key wait";
+    ASSERT_TRUE(pty.expect_key_wait()) << "no key wait";
 }
 
 TEST(PtyKeyWait, MenuIsClearedAndDrawnOnTheTerminal)

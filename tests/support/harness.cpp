@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <iconv.h>
 #include <poll.h>
 #include <pty.h>
@@ -57,6 +58,20 @@ std::string screen(const std::string &utf8)
 std::string menu()
 {
     return "\f" + screen("*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 : ");
+}
+
+bool canonical_echo(const struct termios &settings)
+{
+    return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);
+}
+
+void drop_root()
+{
+    const id_t nobody = 65534;
+    if (geteuid() != 0)
+        return;
+    if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+        _exit(COULD_NOT_DROP_ROOT);
 }
 
 TempDir::TempDir()

@@ -29,6 +29,16 @@ std::string cp949(const std::string &utf8);
 // The menu as printed after a clear: form feed, the five texts.
 std::string menu();
 
+// True when the terminal is back in its line mode: canonical, echo, signals.
+bool canonical_echo(const struct termios &settings);
+
+// Exit status of a child that could not give up root.
+constexpr int COULD_NOT_DROP_ROOT = 125;
+
+// For RunOptions::in_child: permissions do not bind root, so as root the
+// program runs as the unprivileged user nobody instead.
+void drop_root();
+
 // A folder of its own for one test, removed with everything in it.
 class TempDir {
 public:

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -178,17 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteFailure{"MarkRemovedThenPartWritten", "PEAR\r\n\x1A", 8}),
     [](const testing::TestParamInfo<WriteFailure> &info) { return std::string(info.param.name); });
 
-// Permissions bind nobody running as root: the program then runs as the
-// unprivileged user nobody.
-void drop_privileges()
-{
-    const id_t nobody = 65534;
-    if (geteuid() != 0)
-        return;
-    if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
-        _exit(125);
-}
-
 struct ReadOnlyCase {
     const char *name;
     std::string typed;
@@ -212,9 +200,9 @@ TEST_P(AddWordReadOnly, StillAnswersTheDuplicateCheck)
     RunOptions options;
     options.dir = dir.path();
     options.input = "2\n" + GetParam().typed + "\n";
-    options.in_child = drop_privileges;
+    options.in_child = drop_root;
     RunResult run = run_piped(options);
-    if (geteuid() == 0 && run.exited && run.exit_code >= 125)
+    if (geteuid() == 0 && run.exited && run.exit_code >= COULD_NOT_DROP_ROOT)
         GTEST_SKIP() << "the program cannot run as user nobody here";
     EXPECT_EQ(run.out, one_add(GetParam().answer));
     EXPECT_EQ(run.exit_code, 1);
@@ -237,9 +225,7 @@ TEST(PtyAddWord, EndOfInputAtThePromptCancels)
     pty.send("\x04");  // Ctrl+D at the start of the line
     std::string cancelled = crlf(screen("\n\t단어추가를 취소합니다...\n"));
     ASSERT_TRUE(pty.expect(cancelled));
-    for (int i = 0; i < 300 && (pty.terminal_settings().c_lflag & ECHO); i++)
-        pty.collect(10);
-    EXPECT_FALSE(pty.terminal_settings().c_lflag & ECHO) << "no key wait after the cancel";
+    EXPECT_TRUE(pty.expect_key_wait()) << "no key wait after the cancel";
     EXPECT_EQ(pty.collect(300), "");
 
     pty.send("k");
