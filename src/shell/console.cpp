@@ -71,6 +71,7 @@ void console_flush()
 void console_exit(int status)
 {
     console_flush();
+    platform_restore_terminal();
     exit(status);
 }
 

@@ -184,6 +184,11 @@ void platform_clear_terminal()
     lead_waiting = false;  // its screen is gone
 }
 
+// The console's modes are never changed: nothing to give back.
+void platform_restore_terminal()
+{
+}
+
 // The keyboard is the console's, whatever standard input is.  A process
 // with no console at all has no keys to wait for.
 static bool has_console_input()

@@ -22,6 +22,9 @@ void platform_flush_stdout();
 // Empties the terminal window and homes the cursor.
 void platform_clear_terminal();
 
+// Gives the terminal back as the program found it; called before exit.
+void platform_restore_terminal();
+
 // Waits for one key press on the terminal, without echo, and queues its
 // codes: one, or two for function and cursor keys (a platform whose key
 // call hands the second code out by itself may queue just the first).

@@ -1,0 +1,47 @@
+// The POSIX terminal the program plays on: its settings, its alternate
+// screen, the keys waiting in it, and the signals that must give it back.
+//
+// Whatever the program changes is put back as it was found on every way
+// out: on exit, on each signal whose default action ends the process
+// (before the process ends by that same signal), and around a stop
+// (Ctrl+Z), after which the program takes the terminal again.
+#pragma once
+
+#include <cstddef>
+
+enum TerminalMode {
+    MODE_AS_FOUND,  // the settings the program found
+    MODE_EDITING,   // no echo, no line editing by the terminal; Ctrl+C, Ctrl+Z signal
+    MODE_KEYS,      // as editing, and every key is a key: Ctrl+C too
+};
+
+// Takes the terminal keys are read from: standard input, or the process's
+// controlling terminal.  False when there is none.  Once taken it stays so.
+bool terminal_take_input(bool from_stdin);
+
+void terminal_set_mode(TerminalMode mode);
+
+// Moves standard output, a terminal, to its alternate screen; once.
+void terminal_take_screen();
+
+// Puts the settings and the normal screen back; for the end of the run.
+void terminal_give_back();
+
+// The next byte typed, waiting at most timeout_ms (-1: for ever), or one of:
+constexpr int TERMINAL_NOTHING = -1;  // nothing came in time
+constexpr int TERMINAL_RESUMED = -2;  // the program was stopped and goes on again
+constexpr int TERMINAL_GONE = -3;     // the terminal has hung up
+int terminal_read_byte(int timeout_ms);
+
+// Puts back the byte terminal_read_byte gave last.
+void terminal_unread_byte();
+
+// The width in columns of the screen typed text is shown on.
+size_t terminal_columns();
+
+// True when the terminal's output turns a line feed into CR LF by itself.
+bool terminal_adds_cr();
+
+// Shows bytes as they are on the terminal typed text belongs to: standard
+// output when it is a terminal, else the one keys come from.
+void terminal_write(const char *bytes, size_t length);
