@@ -203,16 +203,18 @@ void editor_remember(LineEditor *editor)
 EditView editor_view(LineEditor *editor, size_t columns)
 {
     const EditedLine *line = &editor->line;
-    // The cursor needs a column of its own, and a double-byte character
-    // under it two.
+    size_t cursor = editor->cursor;
+    // The cursor needs room for the character under it, or a column of its
+    // own at the end.
+    size_t under = cursor < line->length ? char_length_at(line->text, line->length, cursor) : 1;
     if (line->length < columns)
         editor->scroll = 0;
-    if (editor->cursor < editor->scroll)
-        editor->scroll = editor->cursor;
-    while (editor->scroll < editor->cursor && editor->cursor - editor->scroll + 2 > columns)
+    if (cursor < editor->scroll)
+        editor->scroll = cursor;
+    while (editor->scroll < cursor && cursor - editor->scroll + under > columns)
         editor->scroll += char_length_at(line->text, line->length, editor->scroll);
 
-    EditView view = {editor->scroll, 0, editor->cursor - editor->scroll};
+    EditView view = {editor->scroll, 0, cursor - editor->scroll};
     for (size_t at = view.start; at < line->length;) {
         at += char_length_at(line->text, line->length, at);
         if (at - view.start > columns)

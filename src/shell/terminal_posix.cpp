@@ -14,11 +14,11 @@
 // sig_atomic_t.
 static int input_fd = -1;
 static int screen_fd = -1;
-static int echo_fd = -1;  // where typed text is shown
 static struct termios settings[3];  // by TerminalMode
 static volatile sig_atomic_t wanted_mode = MODE_AS_FOUND;
 static volatile sig_atomic_t on_alternate_screen;
 static volatile sig_atomic_t resumed;
+static volatile sig_atomic_t given_back;  // by a stop, until the program goes on
 
 static const char ENTER_ALTERNATE_SCREEN[] = "\x1b[?1049h";
 static const char LEAVE_ALTERNATE_SCREEN[] = "\x1b[?1049l";
@@ -39,6 +39,9 @@ static void write_all(int fd, const char *bytes, size_t length)
 // Safe in a signal handler, as everything it calls.
 static void put_back()
 {
+    if (given_back)
+        return;
+    given_back = 1;
     if (wanted_mode != MODE_AS_FOUND)
         tcsetattr(input_fd, TCSANOW, &settings[MODE_AS_FOUND]);
     if (on_alternate_screen)
@@ -55,8 +58,9 @@ static bool in_foreground()
 
 static void take_again()
 {
-    if (!in_foreground())
+    if (!given_back || !in_foreground())
         return;
+    given_back = 0;
     if (on_alternate_screen)
         write_all(screen_fd, ENTER_ALTERNATE_SCREEN, sizeof ENTER_ALTERNATE_SCREEN - 1);
     if (wanted_mode != MODE_AS_FOUND)
@@ -87,6 +91,9 @@ static void on_stop_signal(int signal_number)
     put_back();
     reraise(signal_number);  // stops here until continued
     catch_signal(signal_number, on_stop_signal);
+    // An orphaned process group does not stop: the program goes on at once.
+    take_again();
+    resumed = 1;
     errno = saved_errno;
 }
 
@@ -166,7 +173,6 @@ bool terminal_take_input(bool from_stdin)
     }
     make_settings(&found);
     input_fd = fd;
-    echo_fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : fd;
     catch_signals();
     return true;
 }
@@ -195,6 +201,7 @@ void terminal_give_back()
     put_back();
     wanted_mode = MODE_AS_FOUND;
     on_alternate_screen = 0;
+    given_back = 0;
 }
 
 // Keys read from the terminal and not yet taken.
@@ -233,10 +240,19 @@ void terminal_unread_byte()
         pending_pos--;
 }
 
+// Standard output when it is a terminal, else the one keys come from.
+static int screen_or_input()
+{
+    static int stdout_terminal = -1;
+    if (stdout_terminal < 0)
+        stdout_terminal = isatty(STDOUT_FILENO);
+    return stdout_terminal ? STDOUT_FILENO : input_fd;
+}
+
 size_t terminal_columns()
 {
     struct winsize size = {};
-    if (ioctl(echo_fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+    if (ioctl(screen_or_input(), TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
         return 80;
     return size.ws_col;
 }
@@ -249,5 +265,7 @@ bool terminal_adds_cr()
 
 void terminal_write(const char *bytes, size_t length)
 {
-    write_all(echo_fd, bytes, length);
+    int fd = screen_or_input();
+    if (fd >= 0)
+        write_all(fd, bytes, length);
 }

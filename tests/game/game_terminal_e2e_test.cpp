@@ -10,7 +10,6 @@ using namespace transcript;
 
 namespace {
 
-const std::string CLEAR = "\x1b[H\x1b[2J\x1b[3J";
 const std::string CTRL_D = "\x04";
 
 // What arrives from the terminal for the program's bytes: its ONLCR adds a
@@ -22,7 +21,7 @@ std::string shown(const std::string &bytes)
 
 std::string shown_menu()
 {
-    return CLEAR + shown(menu().substr(1));  // menu() starts with the pipe's clear
+    return TERMINAL_CLEAR + shown(menu().substr(1));  // menu() starts with the pipe's clear
 }
 
 TEST(PtyGame, EndOfInputMissesAtTheLetterAndIsAnEmptyLineAtTheWord)
@@ -51,11 +50,12 @@ TEST(PtyGame, EndOfInputMissesAtTheLetterAndIsAnEmptyLineAtTheWord)
     ASSERT_TRUE(pty.wait_exit());
     EXPECT_EQ(pty.exit_code(), 1);
 
-    // Typed lines are echoed by the terminal; Ctrl+D and the key are not.
-    EXPECT_EQ(pty.transcript(), shown_menu() + "1\r\n" +
-                                    shown(pass("__", CLEAR) + miss('\xFF', 6) + pass("__", CLEAR)) +
-                                    "a\r\n" + shown(hit("A_") + pass("A_", CLEAR)) + "b\r\n" +
-                                    shown(board("AB") + won()) + shown_menu() + "3\r\n");
+    // Typed lines are echoed as typed; Ctrl+D and the key are not.
+    EXPECT_EQ(pty.transcript(), ENTER_ALTERNATE_SCREEN + shown_menu() + "1\r\n" +
+                                    shown(pass("__", TERMINAL_CLEAR) + miss('\xFF', 6) + pass("__", TERMINAL_CLEAR)) +
+                                    "a\r\n" + shown(hit("A_") + pass("A_", TERMINAL_CLEAR)) + "b\r\n" +
+                                    shown(board("AB") + won()) + shown_menu() + "3\r\n" +
+                                    LEAVE_ALTERNATE_SCREEN);
 }
 
 }  // namespace

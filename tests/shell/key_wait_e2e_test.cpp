@@ -10,7 +10,6 @@ using namespace harness;
 
 namespace {
 
-const std::string CLEAR = "\x1b[H\x1b[2J\x1b[3J";
 const std::string PROMPT = cp949("선 택 : ");
 
 // The menu as a terminal shows it: the terminal adds a CR to each LF.
@@ -23,7 +22,7 @@ std::string terminal_menu()
             shown += '\r';
         shown += c;
     }
-    return CLEAR + shown;
+    return ENTER_ALTERNATE_SCREEN + TERMINAL_CLEAR + shown;
 }
 
 // Chooses 4, which runs nothing, and returns once the program waits for a
@@ -31,7 +30,7 @@ std::string terminal_menu()
 void choose_nothing(PtySession &pty)
 {
     pty.send("4\r");
-    ASSERT_TRUE(pty.expect("4\r\n"));  // the terminal's own echo
+    ASSERT_TRUE(pty.expect("4\r\n"));  // the line as typed
     ASSERT_TRUE(pty.expect_key_wait()) << "no key wait";
 }
 
@@ -41,10 +40,12 @@ TEST(PtyKeyWait, MenuIsClearedAndDrawnOnTheTerminal)
     PtySession pty(dir.path());
     EXPECT_TRUE(pty.expect(PROMPT));
     EXPECT_EQ(pty.transcript(), terminal_menu());
-    EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
+    EXPECT_TRUE(program_edits(pty.terminal_settings()));
     pty.send("3\r");
     ASSERT_TRUE(pty.wait_exit());
     EXPECT_EQ(pty.exit_code(), 1);
+    EXPECT_EQ(pty.transcript(), terminal_menu() + "3\r\n" + LEAVE_ALTERNATE_SCREEN);
+    EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
 }
 
 TEST(PtyKeyWait, WaitsSilentlyForOneKeyWithoutEcho)
@@ -56,10 +57,10 @@ TEST(PtyKeyWait, WaitsSilentlyForOneKeyWithoutEcho)
     EXPECT_EQ(pty.collect(500), "");
 
     pty.send("k");
-    ASSERT_TRUE(pty.expect(CLEAR));
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR));
     ASSERT_TRUE(pty.expect(PROMPT));
     EXPECT_EQ(pty.transcript().find('k'), std::string::npos);
-    EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
+    EXPECT_TRUE(program_edits(pty.terminal_settings()));
 
     pty.send("3\r");  // the key was not left for the prompt
     ASSERT_TRUE(pty.wait_exit());
@@ -90,7 +91,7 @@ TEST(PtyKeyWait, ArrowKeyEndsThisWaitAndTheNext)
     pty.send("4\r");
     // No key is pressed: the arrow's second code ends this wait.
     ASSERT_TRUE(pty.expect(PROMPT, 3000));
-    EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
+    EXPECT_TRUE(program_edits(pty.terminal_settings()));
     choose_nothing(pty);
     EXPECT_EQ(pty.collect(300), "");  // and only that one
     pty.send(" ");
@@ -116,7 +117,7 @@ TEST(PtyKeyWait, EndOfInputAtThePromptWaitsForAKeyAndGoesOn)
     ASSERT_TRUE(pty.expect(PROMPT));
     pty.send("\x04");  // Ctrl+D: nothing stored, so nothing runs
     EXPECT_EQ(pty.collect(300), "");
-    EXPECT_FALSE(pty.terminal_settings().c_lflag & ECHO);  // waiting for a key
+    EXPECT_TRUE(pty.expect_key_wait(0));
     pty.send("k");
     ASSERT_TRUE(pty.expect(PROMPT));
     pty.send("3\r");

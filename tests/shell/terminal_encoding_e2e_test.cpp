@@ -12,7 +12,6 @@ using namespace harness;
 
 namespace {
 
-const std::string CLEAR = "\x1b[H\x1b[2J\x1b[3J";
 const char MENU[] = "*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 : ";
 const std::vector<std::string> UTF8_TERMINAL = {"LANG=C.UTF-8"};
 
@@ -39,7 +38,7 @@ void next_menu(PtySession &pty, const std::string &prompt)
 {
     ASSERT_TRUE(pty.expect_key_wait());
     pty.send("k");
-    ASSERT_TRUE(pty.expect(CLEAR));
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR));
     ASSERT_TRUE(pty.expect(prompt));
 }
 
@@ -70,7 +69,7 @@ TEST_P(PtyMenuByLocale, ArrivesInTheTerminalsEncoding)
     PtySession pty(dir.path(), GetParam().env);
     std::string menu = GetParam().utf8 ? utf8_shown(MENU) : cp949_shown(MENU);
     ASSERT_TRUE(pty.expect(menu)) << pty.transcript();
-    EXPECT_EQ(pty.transcript(), CLEAR + menu);
+    EXPECT_EQ(pty.transcript(), ENTER_ALTERNATE_SCREEN + TERMINAL_CLEAR + menu);
     quit(pty);
 }
 
@@ -125,20 +124,20 @@ TEST(PtyUtf8Terminal, GameOnACp949ListShowsBoardAndMessagesInUtf8)
     ASSERT_TRUE(pty.expect(prompt));
 
     pty.send("1\r");
-    ASSERT_TRUE(pty.expect(CLEAR + utf8_shown("\n\n\n\t\t\t_   _   _   _   \n\n") + letter_prompt));
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR + utf8_shown("\n\n\n\t\t\t_   _   _   _   \n\n") + letter_prompt));
 
     // A Korean letter gives the first byte of its CP949 form: 과 uncovers
     // the lead byte of 과, shown alone as '?'.
     pty.send("과\r");
     ASSERT_TRUE(pty.expect(utf8_shown("\n\n\n\t\t\t_   _   ?   _   \n\n") + word_prompt));
     pty.send("\r");
-    ASSERT_TRUE(pty.expect(CLEAR + utf8_shown("\n\n\n\t\t\t_   _   ?   _   \n\n") + letter_prompt));
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR + utf8_shown("\n\n\n\t\t\t_   _   ?   _   \n\n") + letter_prompt));
 
     // 김's lead byte is not in the word; the message around it stays whole.
     pty.send("김\r");
     ASSERT_TRUE(pty.expect(utf8_shown("\n\t\t입력하신 문자 [?]는 존재하지 않습니다...\n"
                                       "\t\t기회는 총 [6]번 남았습니다...\n")));
-    ASSERT_TRUE(pty.expect(CLEAR + utf8_shown("\n\n\n\t\t\t_   _   ?   _   \n\n") + letter_prompt));
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR + utf8_shown("\n\n\n\t\t\t_   _   ?   _   \n\n") + letter_prompt));
 
     pty.send("사\r");
     ASSERT_TRUE(pty.expect(utf8_shown("\n\n\n\t\t\t?   _   ?   _   \n\n") + word_prompt));
@@ -172,7 +171,7 @@ TEST_P(PtyKoreanKey, EndsTheKeyWaitWhole)
     pty.send("4\r");
     ASSERT_TRUE(pty.expect_key_wait());
     pty.send(GetParam().key);
-    ASSERT_TRUE(pty.expect(CLEAR));
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR));
     ASSERT_TRUE(pty.expect(GetParam().prompt));
     quit(pty);
 }

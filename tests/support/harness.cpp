@@ -65,6 +65,11 @@ bool canonical_echo(const struct termios &settings)
     return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);
 }
 
+bool program_edits(const struct termios &settings)
+{
+    return !(settings.c_lflag & ICANON) && !(settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);
+}
+
 void drop_root()
 {
     const id_t nobody = 65534;
@@ -462,7 +467,8 @@ bool PipeSession::wait_exit(int timeout_ms)
     return !result_.timed_out;
 }
 
-PtySession::PtySession(const std::string &dir, const std::vector<std::string> &env)
+PtySession::PtySession(const std::string &dir, const std::vector<std::string> &env,
+                       const std::function<void()> &in_child)
 {
     struct winsize size = {};
     size.ws_row = 24;
@@ -470,8 +476,11 @@ PtySession::PtySession(const std::string &dir, const std::vector<std::string> &e
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0)
         throw std::runtime_error("forkpty failed");
-    if (pid_ == 0)
+    if (pid_ == 0) {
+        if (in_child)
+            in_child();
         exec_program(dir, env);
+    }
     fcntl(master_, F_SETFD, FD_CLOEXEC);
 }
 
@@ -539,7 +548,7 @@ void PtySession::send(const std::string &bytes)
 bool PtySession::expect_key_wait(int timeout_ms)
 {
     long long deadline = now_ms() + timeout_ms;
-    while (terminal_settings().c_lflag & ECHO) {
+    while (terminal_settings().c_lflag & ISIG) {
         long long left = deadline - now_ms();
         if (left <= 0)
             return false;

@@ -29,8 +29,18 @@ std::string cp949(const std::string &utf8);
 // The menu as printed after a clear: form feed, the five texts.
 std::string menu();
 
+// What the program writes to a terminal around its screens: the alternate
+// screen is entered before the first clear and left on the way out.
+const std::string TERMINAL_CLEAR = "\x1b[H\x1b[2J";
+const std::string ENTER_ALTERNATE_SCREEN = "\x1b[?1049h";
+const std::string LEAVE_ALTERNATE_SCREEN = "\x1b[?1049l";
+
 // True when the terminal is back in its line mode: canonical, echo, signals.
 bool canonical_echo(const struct termios &settings);
+
+// True while the program edits lines itself: no canonical mode, no echo by
+// the terminal, Ctrl+C and Ctrl+Z still signals.
+bool program_edits(const struct termios &settings);
 
 // Exit status of a child that could not give up root.
 constexpr int COULD_NOT_DROP_ROOT = 125;
@@ -132,8 +142,11 @@ class PtySession {
 public:
     // Starts the program in dir; env adds NAME=VALUE pairs.  The terminal
     // speaks CP949 (LANG=ko_KR.CP949, no LC_ALL or LC_CTYPE) unless env
-    // names another locale, such as LANG=C.UTF-8.
-    explicit PtySession(const std::string &dir, const std::vector<std::string> &env = {});
+    // names another locale, such as LANG=C.UTF-8.  in_child runs in the
+    // program's process first, on the terminal (it may exec another
+    // command, which then runs the program).
+    explicit PtySession(const std::string &dir, const std::vector<std::string> &env = {},
+                        const std::function<void()> &in_child = {});
     ~PtySession();
     PtySession(const PtySession &) = delete;
     PtySession &operator=(const PtySession &) = delete;
@@ -147,8 +160,9 @@ public:
 
     void send(const std::string &bytes);
 
-    // Waits until the program waits for a key press (the terminal's echo
-    // is off); false if it did not within the time.  Consumes nothing.
+    // Waits until the program waits for a key press (the terminal's signal
+    // keys are off, Ctrl+C is a key); false if it did not within the time.
+    // Consumes nothing.
     bool expect_key_wait(int timeout_ms = 10000);
 
     // Waits for the program to end; false if it did not within the time.

@@ -1,0 +1,170 @@
+// The terminal is given back as the program found it on every way out:
+// its settings and its normal screen, around a session on the alternate
+// screen.  A signal still ends the program, by that same signal.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "harness.h"
+
+using namespace harness;
+
+namespace {
+
+const std::string PROMPT = cp949("선 택 : ");
+
+std::string signal_name(const testing::TestParamInfo<int> &info)
+{
+    return sigabbrev_np(info.param);
+}
+
+void expect_given_back(const PtySession &pty)
+{
+    EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
+    const std::string &all = pty.transcript();
+    EXPECT_EQ(all.find(ENTER_ALTERNATE_SCREEN), 0u) << all;
+    ASSERT_GE(all.size(), LEAVE_ALTERNATE_SCREEN.size());
+    EXPECT_EQ(all.substr(all.size() - LEAVE_ALTERNATE_SCREEN.size()), LEAVE_ALTERNATE_SCREEN)
+        << all;
+}
+
+TEST(PtyTerminalRestore, QuittingLeavesTheAlternateScreen)
+{
+    TempDir dir;
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.expect(PROMPT));
+    EXPECT_TRUE(program_edits(pty.terminal_settings()));
+    pty.send("3\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+    expect_given_back(pty);
+}
+
+// With standard input a file and output the terminal, the end of the
+// input ends the program: the screen is given back all the same.
+TEST(PtyTerminalRestore, EndOfInputFromAFileLeavesTheAlternateScreen)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), {}, [] {
+        int fd = open("/dev/null", O_RDONLY);
+        dup2(fd, STDIN_FILENO);
+    });
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+    expect_given_back(pty);
+}
+
+TEST(PtyTerminalRestore, CtrlCAtALinePromptEndsByInterrupt)
+{
+    TempDir dir;
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("12\x03");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.term_signal(), SIGINT);
+    expect_given_back(pty);
+}
+
+// Every signal whose default action ends the process, sent while a line
+// is read: the terminal comes back, then the signal ends the program.
+class PtyTerminalRestoreSignal : public testing::TestWithParam<int> {};
+
+TEST_P(PtyTerminalRestoreSignal, EndsByTheSignalWithTheTerminalGivenBack)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), {}, [] {
+        struct rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+    });
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("1");
+    ASSERT_TRUE(pty.expect("1"));
+    pty.kill_with(GetParam());
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.term_signal(), GetParam());
+    expect_given_back(pty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PtyTerminalRestoreSignal,
+                         testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                                         SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                                         SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS,
+                                         SIGTRAP),
+                         signal_name);
+
+TEST(PtyTerminalRestore, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), {}, [] { signal(SIGHUP, SIG_IGN); });
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.kill_with(SIGHUP);
+    pty.send("4\r");
+    ASSERT_TRUE(pty.expect_key_wait());
+    pty.kill_with(SIGHUP);
+    pty.send("k");
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("3\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+}
+
+// A small job-control shell around the program: it stops on Ctrl+Z, the
+// shell says so and waits for a line, then continues it in the foreground
+// and ends as the program ends.  Runs in the terminal's session leader.
+void run_under_job_control()
+{
+    signal(SIGTTOU, SIG_IGN);
+    pid_t program = fork();
+    if (program < 0)
+        _exit(120);
+    if (program == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        return;  // on to run the program
+    }
+    setpgid(program, program);
+    tcsetpgrp(STDIN_FILENO, program);
+    int status;
+    while (waitpid(program, &status, WUNTRACED) == program && WIFSTOPPED(status)) {
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+        static const char said[] = "[stopped]\n";
+        write(STDOUT_FILENO, said, sizeof said - 1);
+        char line[64];
+        if (read(STDIN_FILENO, line, sizeof line) <= 0)
+            _exit(121);
+        tcsetpgrp(STDIN_FILENO, program);
+        kill(program, SIGCONT);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+TEST(PtyTerminalRestore, CtrlZStopsWithTheTerminalGivenBackAndContinuesTheLine)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), {}, run_under_job_control);
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("3");
+    ASSERT_TRUE(pty.expect("3"));
+    pty.send("\x1a");
+    ASSERT_TRUE(pty.expect(LEAVE_ALTERNATE_SCREEN + "[stopped]\r\n"));
+    EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
+
+    pty.send("\n");
+    // Back on the alternate screen, the menu drawn again with the line
+    // typed so far; Enter then quits.
+    ASSERT_TRUE(pty.expect(ENTER_ALTERNATE_SCREEN + TERMINAL_CLEAR));
+    ASSERT_TRUE(pty.expect(PROMPT));
+    ASSERT_TRUE(pty.expect("3"));
+    EXPECT_TRUE(program_edits(pty.terminal_settings()));
+    pty.send("\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+    expect_given_back(pty);
+}
+
+}  // namespace
