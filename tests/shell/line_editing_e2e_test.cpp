@@ -139,6 +139,28 @@ TEST(PtyLineEditingHistory, PastedLinesAreReadOneByOne)
     quit(pty);
 }
 
+// A line longer than the editor keeps ends as a long line always has: too
+// long to add, and at the letter prompt its first character is the guess.
+TEST(PtyLineEditing, OverlongLinesEndAsBefore)
+{
+    TempDir dir;
+    dir.write("dic.txt", "AB\r\n");
+    PtySession pty(dir.path(), CP949.env);
+    add_with_keys(pty, CP949, std::string(3000, 'x') + "\r");
+    EXPECT_TRUE(pty.expect(shown(CP949, "입력하신 단어가 너무 깁니다...")));
+    EXPECT_EQ(dir.read("dic.txt"), "AB\r\n");
+    pty.send("k");
+    ASSERT_TRUE(pty.expect(shown(CP949, "선 택 : ")));
+    pty.send("1\r");
+    ASSERT_TRUE(pty.expect("A - Z : "));
+    pty.send("a" + std::string(3000, 'z') + "\r");
+    ASSERT_TRUE(pty.expect(shown(CP949, "enter를 누르세요 : ")));
+    pty.send("ab\r");
+    ASSERT_TRUE(pty.expect_key_wait());
+    pty.send("k");
+    quit(pty);
+}
+
 // An escape sequence typed at any prompt reaches neither a message nor the
 // list: the game reads the letter and the word as the player saw them.
 TEST(PtyLineEditing, EscapeSequencesReachNoPromptsReader)
