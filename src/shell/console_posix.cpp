@@ -131,24 +131,11 @@ static void forget_screen()
     column_in_char = false;
 }
 
-static void write_all(int fd, const char *bytes, size_t length)
-{
-    while (length > 0) {
-        ssize_t put = write(fd, bytes, length);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return;  // nowhere to show it; the game goes on regardless
-        bytes += put;
-        length -= (size_t)put;
-    }
-}
-
 void platform_write_stdout(const char *bytes, size_t length)
 {
     take_terminal();
     if (!platform_stdout_is_terminal()) {
-        write_all(STDOUT_FILENO, bytes, length);
+        write_fully(STDOUT_FILENO, bytes, length);
         return;
     }
     char safe[512];

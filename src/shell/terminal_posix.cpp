@@ -23,7 +23,7 @@ static volatile sig_atomic_t given_back;  // by a stop, until the program goes o
 static const char ENTER_ALTERNATE_SCREEN[] = "\x1b[?1049h";
 static const char LEAVE_ALTERNATE_SCREEN[] = "\x1b[?1049l";
 
-static void write_all(int fd, const char *bytes, size_t length)
+void write_fully(int fd, const char *bytes, size_t length)
 {
     while (length > 0) {
         ssize_t put = write(fd, bytes, length);
@@ -45,7 +45,7 @@ static void put_back()
     if (wanted_mode != MODE_AS_FOUND)
         tcsetattr(input_fd, TCSANOW, &settings[MODE_AS_FOUND]);
     if (on_alternate_screen)
-        write_all(screen_fd, LEAVE_ALTERNATE_SCREEN, sizeof LEAVE_ALTERNATE_SCREEN - 1);
+        write_fully(screen_fd, LEAVE_ALTERNATE_SCREEN, sizeof LEAVE_ALTERNATE_SCREEN - 1);
 }
 
 // Changing a terminal from the background would stop the program, or
@@ -62,7 +62,7 @@ static void take_again()
         return;
     given_back = 0;
     if (on_alternate_screen)
-        write_all(screen_fd, ENTER_ALTERNATE_SCREEN, sizeof ENTER_ALTERNATE_SCREEN - 1);
+        write_fully(screen_fd, ENTER_ALTERNATE_SCREEN, sizeof ENTER_ALTERNATE_SCREEN - 1);
     if (wanted_mode != MODE_AS_FOUND)
         tcsetattr(input_fd, TCSANOW, &settings[wanted_mode]);
 }
@@ -193,7 +193,7 @@ void terminal_take_screen()
     screen_fd = STDOUT_FILENO;
     catch_signals();
     on_alternate_screen = 1;
-    write_all(screen_fd, ENTER_ALTERNATE_SCREEN, sizeof ENTER_ALTERNATE_SCREEN - 1);
+    write_fully(screen_fd, ENTER_ALTERNATE_SCREEN, sizeof ENTER_ALTERNATE_SCREEN - 1);
 }
 
 void terminal_give_back()
@@ -267,5 +267,5 @@ void terminal_write(const char *bytes, size_t length)
 {
     int fd = screen_or_input();
     if (fd >= 0)
-        write_all(fd, bytes, length);
+        write_fully(fd, bytes, length);
 }

@@ -45,3 +45,7 @@ bool terminal_adds_cr();
 // Shows bytes as they are on the terminal typed text belongs to: standard
 // output when it is a terminal, else the one keys come from.
 void terminal_write(const char *bytes, size_t length);
+
+// Writes all the bytes to fd, going on after a signal; gives up on an
+// error, since there is nowhere to report it.  Safe in a signal handler.
+void write_fully(int fd, const char *bytes, size_t length);
