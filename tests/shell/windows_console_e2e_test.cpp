@@ -196,30 +196,34 @@ TEST_F(WindowsConsole, KeyWaitTakesOneKeyAndAnArrowEndsTwo)
 
 // Longer than one read of the console (1,024 UTF-16 units); with its CR
 // and LF in two reads; longer than the program's line buffer: each line
-// is read whole, its key wait takes one key, and the next prompt starts
-// afresh.  At the add prompt such a line is too long, as through a pipe.
+// is read whole, its key wait takes one key, and the next line goes to the
+// next prompt whole.  At the add prompt such a line is too long, as
+// through a pipe.
 TEST_F(WindowsConsole, LongLinesAreReadWhole)
 {
+    std::string stored;
     for (size_t letters : {1030, 1022, 5000}) {
         type("4" + std::string(letters, 'a') + "\r");
         EXPECT_TRUE(no_menu_for(1500)) << "no key wait after " << letters << " letters";
         type(" ");
         ASSERT_TRUE(expect_menu()) << "after " << letters << " letters";
+        type("2\r");
+        ASSERT_TRUE(expect(ADD_PROMPT)) << "the line of " << letters << " letters was left unread";
+        std::string word = "LINE" + std::to_string(letters);
+        type(word + "\r");
+        ASSERT_TRUE(expect("[" + word + "] 단어를 저장하였습니다..."));
+        stored += word + "\r\n";
+        type(" ");
+        ASSERT_TRUE(expect_menu());
     }
     type("2\r");
-    ASSERT_TRUE(expect(ADD_PROMPT)) << "the last line was not read to its end";
+    ASSERT_TRUE(expect(ADD_PROMPT));
     type(std::string(1030, 'b') + "\r");
     ASSERT_TRUE(expect("입력하신 단어가 너무 깁니다..."));
     ASSERT_TRUE(expect("단어추가를 취소합니다..."));
     type(" ");
     ASSERT_TRUE(expect_menu());
-    type("2\r");
-    ASSERT_TRUE(expect(ADD_PROMPT));
-    type("ok\r");
-    ASSERT_TRUE(expect("[OK] 단어를 저장하였습니다..."));
-    EXPECT_EQ(dir_.read("dic.txt"), "OK\r\n");
-    type(" ");
-    ASSERT_TRUE(expect_menu());
+    EXPECT_EQ(dir_.read("dic.txt"), stored);
     quit();
 }
 
