@@ -43,25 +43,19 @@ static bool is_trail_byte(unsigned char c)
 }
 
 // A console line is read in pieces of this many UTF-16 units: the console
-// hands out the rest of the same line at the next read, at once.
+// hands out the rest of the same line at the next read, at once.  A pair of
+// surrogates split between two pieces shows as two '?', not one: only a
+// line too long for every prompt has a second piece.
 static const DWORD PIECE_UNITS = 1024;
 
 // The piece of the console line not yet handed out, as CP949 without CRs:
 // at most two bytes for each unit, and the LF that ends a line.
-static char typed[2 * (PIECE_UNITS + 1) + 1];
+static char typed[2 * PIECE_UNITS + 1];
 static size_t typed_pos;
 static size_t typed_len;
 
 // The console line being read has more to come: its LF is not read yet.
 static bool line_open;
-// A high surrogate that ended a piece, kept for the low one in the next.
-static wchar_t held_unit;
-static bool unit_held;
-
-static bool is_high_surrogate(wchar_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
 
 // Reads the console line on to its LF, keeping none of it.  The console
 // returns only whole typed lines, so this never waits for the player.
@@ -75,7 +69,6 @@ static void drop_rest_of_line(HANDLE in)
         line_open = wide[count - 1] != L'\n';
     }
     line_open = false;
-    unit_held = false;
 }
 
 // Reads the next piece of the console line, or the start of a new one, and
@@ -85,18 +78,12 @@ static void drop_rest_of_line(HANDLE in)
 static bool read_console_piece(HANDLE in)
 {
     bool line_start = !line_open;
-    wchar_t wide[PIECE_UNITS + 1];
-    DWORD held = 0;
-    if (unit_held) {
-        wide[held++] = held_unit;
-        unit_held = false;
-    }
+    wchar_t wide[PIECE_UNITS];
     DWORD count = 0;
-    if (!ReadConsoleW(in, wide + held, PIECE_UNITS, &count, nullptr) || count == 0) {
+    if (!ReadConsoleW(in, wide, PIECE_UNITS, &count, nullptr) || count == 0) {
         line_open = false;
         return false;
     }
-    count += held;
     line_open = wide[count - 1] != L'\n';
 
     DWORD kept = 0;
@@ -107,9 +94,6 @@ static bool read_console_piece(HANDLE in)
         drop_rest_of_line(in);
         if (line_start && kept == 0)
             return false;
-    } else if (line_open && is_high_surrogate(wide[kept - 1])) {
-        held_unit = wide[--kept];
-        unit_held = true;
     }
 
     char bytes[sizeof typed];
