@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "harness.h"
