@@ -42,47 +42,99 @@ static bool is_trail_byte(unsigned char c)
     return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x81 && c <= 0xFE);
 }
 
-// Typed text already converted to CP949 and not yet handed out.
-static char typed[2048];
+// A console line is read in pieces of this many UTF-16 units: the console
+// hands out the rest of the same line at the next read, at once.  A pair of
+// surrogates split between two pieces shows as two '?', not one: only a
+// line too long for every prompt has a second piece.
+static const DWORD PIECE_UNITS = 1024;
+
+// The piece of the console line not yet handed out, as CP949 without CRs:
+// at most two bytes for each unit, and the LF that ends a line.
+static char typed[2 * PIECE_UNITS + 1];
 static size_t typed_pos;
 static size_t typed_len;
 
-// Reads one line (or as much of it as fits) from the console and keeps it
-// as CP949 without its CR.  False at end of input: Ctrl+Z first on the
-// line, or a failed read.
-static bool read_console_text(HANDLE in)
+// The console line being read has more to come: its LF is not read yet.
+static bool line_open;
+
+// Reads the console line on to its LF, keeping none of it.  The console
+// returns only whole typed lines, so this never waits for the player.
+static void drop_rest_of_line(HANDLE in)
 {
-    wchar_t wide[sizeof typed / 2];
+    wchar_t wide[PIECE_UNITS];
     DWORD count = 0;
-    if (!ReadConsoleW(in, wide, sizeof wide / sizeof wide[0], &count, nullptr) || count == 0)
+    while (line_open) {
+        if (!ReadConsoleW(in, wide, PIECE_UNITS, &count, nullptr) || count == 0)
+            break;
+        line_open = wide[count - 1] != L'\n';
+    }
+    line_open = false;
+}
+
+// Reads the next piece of the console line, or the start of a new one, and
+// keeps it as CP949 in typed.  Ctrl+Z ends what the line delivers, as in a
+// text-mode read: the rest of the line is dropped and the line ends there.
+// False at end of input: Ctrl+Z first on a line, or a failed read.
+static bool read_console_piece(HANDLE in)
+{
+    bool line_start = !line_open;
+    wchar_t wide[PIECE_UNITS];
+    DWORD count = 0;
+    if (!ReadConsoleW(in, wide, PIECE_UNITS, &count, nullptr) || count == 0) {
+        line_open = false;
         return false;
+    }
+    line_open = wide[count - 1] != L'\n';
+
+    DWORD kept = 0;
+    while (kept < count && wide[kept] != 0x1A)
+        kept++;
+    bool ctrl_z = kept < count;
+    if (ctrl_z) {
+        drop_rest_of_line(in);
+        if (line_start && kept == 0)
+            return false;
+    }
+
     char bytes[sizeof typed];
-    int length = WideCharToMultiByte(KOREAN_CODE_PAGE, 0, wide, (int)count, bytes, sizeof bytes,
-                                     "?", nullptr);
+    int length = WideCharToMultiByte(KOREAN_CODE_PAGE, 0, wide, (int)kept, bytes,
+                                     sizeof bytes - 1, "?", nullptr);
     typed_pos = 0;
     typed_len = 0;
     for (int i = 0; i < length; i++) {
-        // Ctrl+Z ends what the line delivers, as in a text-mode read.
-        if (bytes[i] == 0x1A)
-            return typed_len > 0;
         // Enter arrives as CR LF; the line end is the LF alone.
         if (bytes[i] != '\r')
             typed[typed_len++] = bytes[i];
     }
+    if (ctrl_z)
+        typed[typed_len++] = '\n';
     return true;
+}
+
+// Hands out the console line in order.  A line longer than size comes in
+// several calls, each but the last filling buf whole: the sign for the
+// line input that the line goes on.  One call never gives two lines.
+static size_t read_console_line(HANDLE in, char *buf, size_t size)
+{
+    size_t given = 0;
+    while (given < size) {
+        if (typed_pos == typed_len) {
+            if (given > 0 && !line_open)
+                break;
+            if (!read_console_piece(in))
+                break;
+            continue;
+        }
+        buf[given++] = typed[typed_pos++];
+    }
+    return given;
 }
 
 size_t platform_read_stdin(char *buf, size_t size, void *)
 {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    if (is_console(in)) {
-        if (typed_pos == typed_len && !read_console_text(in))
-            return 0;
-        size_t given = typed_len - typed_pos < size ? typed_len - typed_pos : size;
-        for (size_t i = 0; i < given; i++)
-            buf[i] = typed[typed_pos++];
-        return given;
-    }
+    if (is_console(in))
+        return read_console_line(in, buf, size);
     DWORD got = 0;
     DWORD wanted = size < 0x10000000 ? (DWORD)size : 0x10000000;
     // A pipe whose writer is gone fails the read: that is its end too.

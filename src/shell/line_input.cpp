@@ -101,9 +101,11 @@ void input_discard_line(LineInput *in)
         return;
     for (;;) {
         if (in->pos == in->len) {
-            // A terminal's line ended with its fill; anything more would
-            // mean waiting for the player.
-            if (in->line_per_fill || !fill(in))
+            // A terminal's line ended with a fill that left room; anything
+            // more would mean waiting for the player.  A full buffer was a
+            // full fill: the line goes on and its rest is there already.
+            bool line_goes_on = in->len == sizeof in->buffer;
+            if ((in->line_per_fill && !line_goes_on) || !fill(in))
                 return;
         }
         if (take(in) == '\n')

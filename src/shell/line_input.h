@@ -16,8 +16,9 @@ struct LineInput {
     InputSource source;
     void *context;
     // A terminal delivers at most one line per fill: once the buffer is
-    // empty the line being read is over.  Other sources are read on until
-    // the line feed.
+    // empty the line being read is over, unless the last fill took all the
+    // room there was (a long line comes in several fills, all full but the
+    // last).  Other sources are read on until the line feed.
     bool line_per_fill;
     // Text-mode reading of files and pipes: CR LF reads as LF.
     bool crlf_as_lf;

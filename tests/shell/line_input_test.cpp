@@ -149,6 +149,19 @@ TEST(DiscardLine, ReadsALongPipedLineToItsEnd)
     EXPECT_EQ(input.rest(), "after\n");
 }
 
+TEST(DiscardLine, ReadsALongTerminalLineToItsEndAndNoFurther)
+{
+    // Longer than the buffer, the line comes in full fills; the fill that
+    // left room held its end.
+    std::string long_line = "1" + std::string(100000, 'x') + "\n";
+    Input input({long_line, "after\n"}, true);
+    int32_t number;
+    input_read_number(&input.in, &number);
+    input_discard_line(&input.in);
+    EXPECT_EQ(input.script.next, 1u);
+    EXPECT_EQ(input.rest(), "after\n");
+}
+
 TEST(ReadChar, GivesBytesAsUnsigned)
 {
     Input input({"\xB0\xA1\n"}, false);

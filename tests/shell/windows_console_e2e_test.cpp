@@ -3,10 +3,16 @@
 // written as UTF-16, typed UTF-16 read back as CP949, the key wait.
 // The console draws with its own escape sequences, so the tests look for
 // the texts it shows rather than compare bytes.  Natively they are skipped.
-// Ctrl+C and Ctrl+Z are left out: wine leaves them to the terminal, which
-// makes them signals, where a Windows console delivers them as keys.
+// Ctrl+C is left out: wine leaves it to the terminal, which makes it a
+// signal, where a Windows console delivers it as a key.  Ctrl+Z is tested
+// with the terminal's suspend character switched off.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
 
 #include "harness.h"
@@ -47,7 +53,11 @@ std::string shown(const std::string &bytes)
 const std::string MENU_PLAY = "1. 게임시작";
 const std::string MENU_ADD = "2. 단어추가";
 const std::string PROMPT = "선 택 :";
+const std::string ADD_PROMPT = "추가할 단어를 입력 :";
 const int STARTUP_MS = 60000;
+// The first key a console takes has wine start its desktop, which on a
+// busy machine can take longer than any screen should.
+const int SCREEN_MS = 60000;
 
 class WindowsConsole : public testing::Test {
 protected:
@@ -61,7 +71,7 @@ protected:
     }
 
     // Waits until the console shows text after what earlier calls found.
-    bool expect(const std::string &text, int timeout_ms = 10000)
+    bool expect(const std::string &text, int timeout_ms = SCREEN_MS)
     {
         for (int waited = 0;; waited += 20) {
             std::string screen = shown(pty_->transcript());
@@ -94,7 +104,36 @@ protected:
         for (int i = 0; i < 500 && (pty_->terminal_settings().c_lflag & ICANON); i++)
             pty_->collect(10);
         ASSERT_FALSE(pty_->terminal_settings().c_lflag & ICANON) << "the console reads no keys";
-        pty_->send(keys);
+        // In pieces, taking the echo between them: a long line sent at
+        // once could fill the terminal both ways and stall.
+        for (size_t at = 0; at < keys.size(); at += 256) {
+            pty_->send(keys.substr(at, 256));
+            pty_->collect(5);
+        }
+    }
+
+    // The terminal makes Ctrl+Z a signal, where a Windows console takes it
+    // as a key: switch its suspend character off.  The terminal is the one
+    // pseudo-terminal master this process holds.
+    void let_ctrl_z_through()
+    {
+        int master = -1;
+        DIR *fds = opendir("/proc/self/fd");
+        ASSERT_NE(fds, nullptr);
+        while (struct dirent *entry = readdir(fds)) {
+            char target[64] = {};
+            std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+            std::string name(target, n > 0 ? (size_t)n : 0);
+            if (name.size() >= 4 && name.compare(name.size() - 4, 4, "ptmx") == 0)
+                master = atoi(entry->d_name);
+        }
+        closedir(fds);
+        ASSERT_GE(master, 0) << "no pseudo-terminal master open";
+        struct termios settings;
+        ASSERT_EQ(tcgetattr(master, &settings), 0);
+        settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+        ASSERT_EQ(tcsetattr(master, TCSANOW, &settings), 0);
     }
 
     // The next menu, drawn after a clear.
@@ -116,7 +155,7 @@ TEST_F(WindowsConsole, KoreanReadsRightBothWays)
 {
     EXPECT_NE(shown(pty_->transcript()).find(MENU_ADD), std::string::npos);
     type("2\r");
-    ASSERT_TRUE(expect("추가할 단어를 입력 :"));
+    ASSERT_TRUE(expect(ADD_PROMPT));
     type("사과\r");
     ASSERT_TRUE(expect("[사과] 단어를 저장하였습니다..."));
     EXPECT_EQ(dir_.read("dic.txt"), cp949("사과") + "\r\n");
@@ -153,6 +192,61 @@ TEST_F(WindowsConsole, KeyWaitTakesOneKeyAndAnArrowEndsTwo)
     EXPECT_TRUE(no_menu_for(1500)) << "a code too many";
     type(" ");
     ASSERT_TRUE(expect_menu());
+    quit();
+}
+
+// Longer than one read of the console (1,024 UTF-16 units); with its CR
+// and LF in two reads; longer than the program's line buffer: each line
+// is read whole, its key wait takes one key, and the next line goes to the
+// next prompt whole.  At the add prompt such a line is too long, as
+// through a pipe.
+TEST_F(WindowsConsole, LongLinesAreReadWhole)
+{
+    std::string stored;
+    for (size_t letters : {1030, 1022, 5000}) {
+        type("4" + std::string(letters, 'a') + "\r");
+        EXPECT_TRUE(no_menu_for(1500)) << "no key wait after " << letters << " letters";
+        type(" ");
+        ASSERT_TRUE(expect_menu()) << "after " << letters << " letters";
+        type("2\r");
+        ASSERT_TRUE(expect(ADD_PROMPT)) << "the line of " << letters << " letters was left unread";
+        std::string word = "LINE" + std::to_string(letters);
+        type(word + "\r");
+        ASSERT_TRUE(expect("[" + word + "] 단어를 저장하였습니다..."));
+        stored += word + "\r\n";
+        type(" ");
+        ASSERT_TRUE(expect_menu());
+    }
+    type("2\r");
+    ASSERT_TRUE(expect(ADD_PROMPT));
+    type(std::string(1030, 'b') + "\r");
+    ASSERT_TRUE(expect("입력하신 단어가 너무 깁니다..."));
+    ASSERT_TRUE(expect("단어추가를 취소합니다..."));
+    type(" ");
+    ASSERT_TRUE(expect_menu());
+    EXPECT_EQ(dir_.read("dic.txt"), stored);
+    quit();
+}
+
+// Ctrl+Z inside a line ends it there, without waiting for the next line
+// or joining it; first on a line it is the end of input, and the rest of
+// that line goes too.
+TEST_F(WindowsConsole, CtrlZInsideALineEndsTheLine)
+{
+    let_ctrl_z_through();
+    type("2\r");
+    ASSERT_TRUE(expect(ADD_PROMPT));
+    type("ab\x1a" "cd\r");
+    ASSERT_TRUE(expect("[AB] 단어를 저장하였습니다..."));
+    type(" ");
+    ASSERT_TRUE(expect_menu());
+    type("2\r");
+    ASSERT_TRUE(expect(ADD_PROMPT));
+    type("\x1a" "ef\r");
+    ASSERT_TRUE(expect("단어추가를 취소합니다..."));
+    type(" ");
+    ASSERT_TRUE(expect_menu());
+    EXPECT_EQ(dir_.read("dic.txt"), "AB\r\n");
     quit();
 }
 
