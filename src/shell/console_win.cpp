@@ -13,6 +13,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include "cp949.h"
+
 static const UINT KOREAN_CODE_PAGE = 949;
 
 static bool is_console(HANDLE handle)
@@ -29,17 +31,6 @@ bool platform_stdin_is_terminal()
 bool platform_stdout_is_terminal()
 {
     return is_console(GetStdHandle(STD_OUTPUT_HANDLE));
-}
-
-// CP949: a lead byte 0x81 to 0xFE and a trail byte from these ranges.
-static bool is_lead_byte(unsigned char c)
-{
-    return c >= 0x81 && c <= 0xFE;
-}
-
-static bool is_trail_byte(unsigned char c)
-{
-    return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x81 && c <= 0xFE);
 }
 
 // A console line is read in pieces of this many UTF-16 units: the console
@@ -144,8 +135,7 @@ size_t platform_read_stdin(char *buf, size_t size, void *)
 }
 
 // A lead byte that ended the last write waits here for its trail byte.
-static unsigned char waiting_lead;
-static bool lead_waiting;
+static Cp949Splitter screen_splitter;
 
 static void write_console_chars(HANDLE out, const char *chars, size_t length)
 {
@@ -173,21 +163,17 @@ static void write_console(HANDLE out, const char *bytes, size_t length)
             write_console_chars(out, chars, used);
             used = 0;
         }
-        unsigned char c = (unsigned char)bytes[i];
-        if (lead_waiting) {
-            lead_waiting = false;
-            if (is_trail_byte(c)) {
-                chars[used++] = (char)waiting_lead;
-                chars[used++] = (char)c;
-                continue;
-            }
-            chars[used++] = '?';
+        unsigned char character[2];
+        size_t n = cp949_split(&screen_splitter, (unsigned char)bytes[i], character);
+        if (n == 2 && !is_cp949_trail(character[1])) {
+            chars[used++] = '?';  // a lead byte without its trail
+            n = cp949_split(&screen_splitter, character[1], character);
         }
-        if (is_lead_byte(c)) {
-            waiting_lead = c;
-            lead_waiting = true;
-        } else {
-            chars[used++] = c < 0x80 ? (char)c : '?';
+        if (n == 2) {
+            chars[used++] = (char)character[0];
+            chars[used++] = (char)character[1];
+        } else if (n == 1) {
+            chars[used++] = character[0] < 0x80 ? (char)character[0] : '?';
         }
     }
     if (used > 0)
@@ -214,10 +200,8 @@ void platform_write_stdout(const char *bytes, size_t length)
 void platform_flush_stdout()
 {
     // A lead byte that never got its trail byte shows as '?'.
-    if (lead_waiting) {
-        lead_waiting = false;
+    if (cp949_split_end(&screen_splitter))
         write_console_chars(GetStdHandle(STD_OUTPUT_HANDLE), "?", 1);
-    }
 }
 
 void platform_clear_terminal()
@@ -233,7 +217,7 @@ void platform_clear_terminal()
     FillConsoleOutputCharacterW(out, L' ', cells, home, &done);
     FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &done);
     SetConsoleCursorPosition(out, home);
-    lead_waiting = false;  // its screen is gone
+    cp949_split_end(&screen_splitter);  // its screen is gone
 }
 
 // The console's modes are never changed: nothing to give back.

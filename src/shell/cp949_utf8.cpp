@@ -4,6 +4,8 @@
 
 #include <iconv.h>
 
+#include "cp949.h"
+
 // One iconv descriptor for each direction, opened at first use.  Where the
 // C library lacks CP949, every non-ASCII character shows as '?'.
 struct Converter {
@@ -44,36 +46,25 @@ static size_t convert_character(Converter *converter, const char *character, siz
     return room - out_left;
 }
 
-static bool is_lead_byte(unsigned char c)
-{
-    return c >= 0x81 && c <= 0xFE;
-}
-
 size_t cp949_to_utf8(Cp949ToUtf8 *state, const char *in, size_t length, char *out)
 {
     size_t written = 0;
     for (size_t i = 0; i < length; i++) {
-        unsigned char c = (unsigned char)in[i];
-        if (state->holding) {
-            state->holding = false;
-            char pair[2] = {(char)state->lead, (char)c};
-            size_t n = convert_character(&cp949_to_utf8_converter, pair, 2, out + written, 4);
-            if (n > 0) {
-                written += n;
+        unsigned char character[2];
+        size_t n = cp949_split(&state->splitter, (unsigned char)in[i], character);
+        if (n == 1) {
+            out[written++] = character[0] < 0x80 ? (char)character[0] : '?';
+        } else if (n == 2) {
+            size_t converted = convert_character(&cp949_to_utf8_converter, (char *)character, 2,
+                                                 out + written, 4);
+            if (converted > 0) {
+                written += converted;
                 continue;
             }
+            // A pair that is no character: '?' for each byte, but an ASCII
+            // byte, which never completes a bad pair, goes out as itself.
             out[written++] = '?';
-            if (c >= 0x80) {  // a pair that is no character: '?' for each byte
-                out[written++] = '?';
-                continue;
-            }
-            // An ASCII byte never completes a bad pair: it goes out as itself.
-        }
-        if (is_lead_byte(c)) {
-            state->holding = true;
-            state->lead = c;
-        } else {
-            out[written++] = c < 0x80 ? (char)c : '?';
+            out[written++] = character[1] < 0x80 ? (char)character[1] : '?';
         }
     }
     return written;
@@ -81,9 +72,8 @@ size_t cp949_to_utf8(Cp949ToUtf8 *state, const char *in, size_t length, char *ou
 
 size_t cp949_to_utf8_end(Cp949ToUtf8 *state, char *out)
 {
-    if (!state->holding)
+    if (!cp949_split_end(&state->splitter))
         return 0;
-    state->holding = false;
     out[0] = '?';
     return 1;
 }

@@ -11,9 +11,10 @@
 
 #include <cstddef>
 
+#include "cp949.h"
+
 struct Cp949ToUtf8 {
-    bool holding;  // lead waits for its trail
-    unsigned char lead;
+    Cp949Splitter splitter;
 };
 
 // The most bytes cp949_to_utf8 writes for length bytes in.

@@ -1,5 +1,7 @@
 #include "key_codes.h"
 
+#include "cp949.h"
+
 enum : unsigned char { ESC = 0x1B, EXTENDED = 0xE0, FUNCTION = 0x00 };
 
 static bool is_final_byte(unsigned char c)
@@ -43,7 +45,7 @@ bool key_incomplete(const unsigned char *bytes, size_t length)
 
 bool key_incomplete_cp949(const unsigned char *bytes, size_t length)
 {
-    if (length >= 1 && bytes[0] >= 0x81 && bytes[0] <= 0xFE)
+    if (length >= 1 && is_cp949_lead(bytes[0]))
         return length < 2;
     return key_incomplete(bytes, length);
 }
