@@ -14,11 +14,16 @@ static LineInput stdin_lines;
 static bool stdin_ready;
 static KeyQueue key_queue;
 
+static size_t read_stdin(char *buf, size_t size, void *)
+{
+    return platform_read_stdin(buf, size);
+}
+
 static LineInput *input()
 {
     if (!stdin_ready) {
         bool terminal = platform_stdin_is_terminal();
-        input_init(&stdin_lines, platform_read_stdin, nullptr, terminal, !terminal);
+        input_init(&stdin_lines, read_stdin, nullptr, terminal);
         stdin_ready = true;
     }
     return &stdin_lines;
@@ -31,7 +36,8 @@ static void end_of_input_met()
         console_exit(1);
 }
 
-void console_write(const char *bytes, size_t length)
+// The one write path for all output.
+static void console_write(const char *bytes, size_t length)
 {
     char out[1024];
     size_t used = 0;
@@ -63,14 +69,9 @@ void console_printf(const char *format, ...)
     console_write(text, (size_t)length);
 }
 
-void console_flush()
-{
-    platform_flush_stdout();
-}
-
 void console_exit(int status)
 {
-    console_flush();
+    platform_flush_stdout();
     platform_restore_terminal();
     exit(status);
 }
@@ -121,9 +122,6 @@ int console_getch()
 
 void console_sleep(unsigned milliseconds)
 {
-#ifdef WORDGUESS_NO_PAUSE
-    milliseconds = 0;
-#endif
     platform_sleep(milliseconds);
 }
 

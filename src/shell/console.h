@@ -20,13 +20,8 @@ void console_clear();
 // printf for "%c", "%d" and "%s": bytes unchanged, "\n" as CR LF.
 [[gnu::format(printf, 1, 2)]] void console_printf(const char *format, ...);
 
-// Writes bytes through the console's one write path.
-void console_write(const char *bytes, size_t length);
-
-// Writes out anything the output path still holds; called before exit.
-void console_flush();
-
-// Flushes the output and ends the process with this status.
+// Writes out what the output still holds, gives the terminal back and ends
+// the process with this status.
 [[noreturn]] void console_exit(int status);
 
 // Reads a number like scanf("%d"): skips white space and line ends, takes an
@@ -34,7 +29,9 @@ void console_flush();
 // leaves *number unchanged when no digit came.
 bool console_read_number(int32_t *number);
 
-// Drops what is left of the line being read; never waits for new input.
+// Drops what is left of the line a read has reached.  On a terminal the
+// line was delivered whole and nothing is waited for; on a pipe the rest
+// of the line is read up to its line feed.
 void console_discard_line();
 
 // The next byte as 0 to 255, waiting for a line if none is left; Enter alone

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include <unistd.h>
 
@@ -370,7 +369,7 @@ static size_t read_stdin(char *buf, size_t size)
     }
 }
 
-size_t platform_read_stdin(char *buf, size_t size, void *)
+size_t platform_read_stdin(char *buf, size_t size)
 {
     take_terminal();
     if (platform_stdin_is_terminal())
@@ -393,11 +392,4 @@ bool platform_read_key(KeyQueue *queue)
     terminal_set_mode(editing ? MODE_EDITING : MODE_AS_FOUND);
     decode_key(bytes, length, queue);
     return true;
-}
-
-void platform_sleep(unsigned milliseconds)
-{
-    struct timespec left = {(time_t)(milliseconds / 1000), (long)(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
 }

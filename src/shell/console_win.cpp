@@ -121,7 +121,7 @@ static size_t read_console_line(HANDLE in, char *buf, size_t size)
     return given;
 }
 
-size_t platform_read_stdin(char *buf, size_t size, void *)
+size_t platform_read_stdin(char *buf, size_t size)
 {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     if (is_console(in))

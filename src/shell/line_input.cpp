@@ -2,13 +2,12 @@
 
 #include <cstring>
 
-void input_init(LineInput *in, InputSource source, void *context, bool line_per_fill,
-                bool crlf_as_lf)
+void input_init(LineInput *in, InputSource source, void *context, bool terminal)
 {
     in->source = source;
     in->context = context;
-    in->line_per_fill = line_per_fill;
-    in->crlf_as_lf = crlf_as_lf;
+    in->line_per_fill = terminal;
+    in->crlf_as_lf = !terminal;
     in->pos = 0;
     in->len = 0;
     in->line_delivered = false;

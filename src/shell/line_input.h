@@ -28,8 +28,9 @@ struct LineInput {
     char buffer[4096];
 };
 
-void input_init(LineInput *in, InputSource source, void *context, bool line_per_fill,
-                bool crlf_as_lf);
+// A terminal delivers a line per fill; a pipe or file is read in text
+// mode, where CR LF reads as LF.
+void input_init(LineInput *in, InputSource source, void *context, bool terminal);
 
 enum NumberStatus {
     NUMBER_READ,

@@ -10,7 +10,7 @@ bool platform_stdout_is_terminal();
 
 // Reads what standard input has, up to size bytes; 0 at end of input.  A
 // terminal gives at most one line per call.
-size_t platform_read_stdin(char *buf, size_t size, void *context);
+size_t platform_read_stdin(char *buf, size_t size);
 
 // Writes all the bytes to standard output.  A layer that converts them for
 // the terminal may hold the start of a character for the next write.

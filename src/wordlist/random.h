@@ -6,11 +6,9 @@
 
 namespace rng {
 
-constexpr int RAND_MAXIMUM = 0x7FFF;
-
 void srand(uint32_t seed);
 
-// 0 to RAND_MAXIMUM.
+// 0 to 32767.
 int rand();
 
 }  // namespace rng

@@ -35,7 +35,7 @@ struct Input {
     Input(std::vector<std::string> chunks, bool terminal)
     {
         script.chunks = std::move(chunks);
-        input_init(&in, script_source, &script, terminal, !terminal);
+        input_init(&in, script_source, &script, terminal);
     }
     std::string rest()
     {
