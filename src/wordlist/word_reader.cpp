@@ -52,7 +52,7 @@ static bool next_word(WordReader *reader, char *word, size_t *length)
     bool in_word = false;
     for (;;) {
         if (reader->pos == reader->len && !refill(reader))
-            return in_word;
+            return in_word && !reader->failed;  // a word cut by a failed read is none
         unsigned char c = reader->block[reader->pos];
         if (is_word_space(c)) {
             if (in_word)
