@@ -66,16 +66,21 @@ static bool scan_places(const Search &s, size_t from, size_t to)
     const unsigned char final = s.word[s.length - 1];
     size_t p = from;
 #if defined(__SSE2__)
-    // Sixteen places at a time: those whose first and last byte agree with
+    // 32 places at a time: those whose first and last byte agree with
     // the word's are compared whole.
     const __m128i first_v = _mm_set1_epi8((char)first);
     const __m128i final_v = _mm_set1_epi8((char)final);
-    for (; p + 16 <= to; p += 16) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s.bytes + p));
-        __m128i b =
-            _mm_loadu_si128(reinterpret_cast<const __m128i *>(s.bytes + p + s.length - 1));
-        unsigned hits = (unsigned)_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpeq_epi8(a, first_v), _mm_cmpeq_epi8(b, final_v)));
+    for (; p + 32 <= to; p += 32) {
+        const unsigned char *at = s.bytes + p;
+        __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 16));
+        __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + s.length - 1));
+        __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + s.length + 15));
+        __m128i h0 = _mm_and_si128(_mm_cmpeq_epi8(a0, first_v), _mm_cmpeq_epi8(b0, final_v));
+        __m128i h1 = _mm_and_si128(_mm_cmpeq_epi8(a1, first_v), _mm_cmpeq_epi8(b1, final_v));
+        if (_mm_movemask_epi8(_mm_or_si128(h0, h1)) == 0)
+            continue;
+        uint32_t hits = (uint32_t)_mm_movemask_epi8(h0) | (uint32_t)_mm_movemask_epi8(h1) << 16;
         while (hits) {
             size_t at = p + (size_t)__builtin_ctz(hits);
             if (whole_word_at(s, at))
