@@ -169,6 +169,26 @@ TEST_P(AddWordWriteFailure, IsNotSavedAndLeavesTheFile)
     EXPECT_EQ(dir.read("dic.txt"), c.before);
 }
 
+// A list the add made for the word is removed again when the word could
+// not be saved: no empty dic.txt is left behind.
+TEST(AddWordFailure, FailedWriteToANewListLeavesNoFile)
+{
+    TempDir dir;
+    RunOptions options;
+    options.dir = dir.path();
+    options.input = "2\napple\n";
+    options.in_child = [] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit size = {0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+            _exit(125);
+    };
+    RunResult run = run_piped(options);
+    EXPECT_EQ(run.out, one_add(NOT_SAVED));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_FALSE(dir.exists("dic.txt"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, AddWordWriteFailure,
     testing::Values(WriteFailure{"NothingWritten", "PEAR\r\n", 6},
