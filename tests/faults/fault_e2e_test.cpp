@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include "harness.h"
 
@@ -316,6 +317,40 @@ TEST_F(Faults, Draw)
     });
     report("draw", tally);
     EXPECT_GE(tally.points, 10u);
+}
+
+// A copy makes the list and fails to write its word while a second copy
+// waits for the lock on the new file.  The first removes the file; the
+// second must not write into the removed file but make the list anew.
+TEST_F(Faults, CopyWaitingOnAListRemovedAfterAFailureAddsToANewOne)
+{
+    TempDir dir, logs;
+    RunOptions failing;
+    failing.dir = dir.path();
+    failing.input = "2\napple\n";
+    failing.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_FAULT_LOG=" + logs.file("failing"),
+                   "WORDGUESS_FAULT_ON=write", "WORDGUESS_FAULT=eio",
+                   "WORDGUESS_FAULT_PAUSE_MS=1500"};
+    RunOptions waiting;
+    waiting.dir = dir.path();
+    waiting.input = "2\nfig\n";
+    waiting.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_FAULT_LOG=" + logs.file("waiting")};
+    // It starts once the first copy has made the file.
+    std::string list = dir.file("dic.txt");
+    waiting.in_child = [list] {
+        for (int i = 0; i < 500 && access(list.c_str(), F_OK) != 0; i++)
+            usleep(10000);
+    };
+    std::vector<RunResult> runs = run_piped_together({failing, waiting});
+    EXPECT_EQ(runs[0].out, menu() + PROMPT + NOT_SAVED + menu());
+    EXPECT_EQ(runs[1].out, menu() + PROMPT + screen("\n\t[FIG] 단어를 저장하였습니다...\n") + menu());
+    ASSERT_TRUE(dir.exists("dic.txt"));
+    EXPECT_EQ(dir.read("dic.txt"), "FIG\r\n");
+    // The second copy opened the first one's file, then made its own.
+    std::string log = logs.read("waiting");
+    size_t opened = log.find(" open ok");
+    EXPECT_NE(opened, std::string::npos) << log;
+    EXPECT_NE(log.find(" open-new ok", opened), std::string::npos) << log;
 }
 
 // The program must flush the file, and a new file's folder, between its

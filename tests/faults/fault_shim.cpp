@@ -6,8 +6,11 @@
 //                               and "- confirm" when the program writes
 //                               WORDGUESS_FAULT_WATCH to standard output
 //   WORDGUESS_FAULT_AT=n        the n-th call (from 1) fails, once
+//   WORDGUESS_FAULT_ON=call     or the first call of that name does
 //   WORDGUESS_FAULT=kind        eio, enospc, eintr or short (a read or
 //                               write of half the bytes)
+//   WORDGUESS_FAULT_PAUSE_MS=t  the failing call waits t ms first, so that
+//                               another copy can come up against the lock
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,6 +34,8 @@ Watched watched[MAX_FD];
 
 long calls;
 long fault_at;
+const char *fault_on;
+long pause_ms;
 Kind fault_kind = Kind::none;
 int log_fd = -1;
 bool ready;
@@ -57,6 +62,9 @@ void setup()
     const char *at = getenv("WORDGUESS_FAULT_AT");
     const char *kind = getenv("WORDGUESS_FAULT");
     fault_at = at ? atol(at) : 0;
+    fault_on = getenv("WORDGUESS_FAULT_ON");
+    const char *pause = getenv("WORDGUESS_FAULT_PAUSE_MS");
+    pause_ms = pause ? atol(pause) : 0;
     if (kind) {
         if (strcmp(kind, "eio") == 0)
             fault_kind = Kind::eio;
@@ -98,7 +106,12 @@ Kind count_call(const char *name)
 {
     setup();
     long n = ++calls;
-    Kind kind = n == fault_at ? fault_kind : Kind::none;
+    bool hit = n == fault_at || (fault_on && strcmp(fault_on, name) == 0);
+    if (hit)
+        fault_on = nullptr;  // once
+    Kind kind = hit ? fault_kind : Kind::none;
+    if (hit && pause_ms > 0)
+        usleep((useconds_t)pause_ms * 1000);
     char line[96];
     snprintf(line, sizeof line, "%ld %s %s\n", n, name, kind == Kind::none ? "ok" : "injected");
     log_line(line);
