@@ -125,6 +125,17 @@ int fail(Kind kind)
     return -1;
 }
 
+// Counts a call that can only fail whole; true when it is to fail, with
+// errno set.
+bool fails(const char *name)
+{
+    Kind kind = count_call(name);
+    if (kind == Kind::none || kind == Kind::short_count)
+        return false;
+    fail(kind);
+    return true;
+}
+
 int open_watched(const char *name, const char *path, int flags, mode_t mode)
 {
     using open_fn = int (*)(const char *, int, ...);
@@ -159,45 +170,32 @@ int open(const char *path, int flags, ...)
     return open_watched((flags & O_EXCL) ? "open-new" : "open", path, flags, mode);
 }
 
-int open64(const char *path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    mode_t mode = mode_of(flags, args);
-    va_end(args);
-    return open_watched((flags & O_EXCL) ? "open-new" : "open", path, flags, mode);
-}
+// The same calls under the names of large-file builds.
+int open64(const char *path, int flags, ...) __attribute__((alias("open")));
+ssize_t pread64(int fd, void *buf, size_t size, off_t offset) __attribute__((alias("pread")));
+int ftruncate64(int fd, off_t size) __attribute__((alias("ftruncate")));
 
 int flock(int fd, int operation)
 {
     static auto real_flock = real<int (*)(int, int)>("flock");
-    if (is_watched(fd)) {
-        Kind kind = count_call("flock");
-        if (kind != Kind::none && kind != Kind::short_count)
-            return fail(kind);
-    }
+    if (is_watched(fd) && fails("flock"))
+        return -1;
     return real_flock(fd, operation);
 }
 
 int fstat(int fd, struct stat *st)
 {
     static auto real_fstat = real<int (*)(int, struct stat *)>("fstat");
-    if (is_watched(fd)) {
-        Kind kind = count_call("fstat");
-        if (kind != Kind::none && kind != Kind::short_count)
-            return fail(kind);
-    }
+    if (is_watched(fd) && fails("fstat"))
+        return -1;
     return real_fstat(fd, st);
 }
 
 int stat(const char *path, struct stat *st)
 {
     static auto real_stat = real<int (*)(const char *, struct stat *)>("stat");
-    if (is_list_path(path)) {
-        Kind kind = count_call("stat");
-        if (kind != Kind::none && kind != Kind::short_count)
-            return fail(kind);
-    }
+    if (is_list_path(path) && fails("stat"))
+        return -1;
     return real_stat(path, st);
 }
 
@@ -214,25 +212,12 @@ ssize_t pread(int fd, void *buf, size_t size, off_t offset)
     return real_pread(fd, buf, size, offset);
 }
 
-ssize_t pread64(int fd, void *buf, size_t size, off_t offset)
-{
-    return pread(fd, buf, size, offset);
-}
-
 int ftruncate(int fd, off_t size)
 {
     static auto real_ftruncate = real<int (*)(int, off_t)>("ftruncate");
-    if (is_watched(fd)) {
-        Kind kind = count_call("ftruncate");
-        if (kind != Kind::none && kind != Kind::short_count)
-            return fail(kind);
-    }
+    if (is_watched(fd) && fails("ftruncate"))
+        return -1;
     return real_ftruncate(fd, size);
-}
-
-int ftruncate64(int fd, off_t size)
-{
-    return ftruncate(fd, size);
 }
 
 ssize_t write(int fd, const void *bytes, size_t length)
@@ -256,33 +241,24 @@ ssize_t write(int fd, const void *bytes, size_t length)
 int fsync(int fd)
 {
     static auto real_fsync = real<int (*)(int)>("fsync");
-    if (is_watched(fd)) {
-        Kind kind = count_call(watched[fd] == FOLDER ? "fsync-folder" : "fsync");
-        if (kind != Kind::none && kind != Kind::short_count)
-            return fail(kind);
-    }
+    if (is_watched(fd) && fails(watched[fd] == FOLDER ? "fsync-folder" : "fsync"))
+        return -1;
     return real_fsync(fd);
 }
 
 int fdatasync(int fd)
 {
     static auto real_fdatasync = real<int (*)(int)>("fdatasync");
-    if (is_watched(fd)) {
-        Kind kind = count_call("fdatasync");
-        if (kind != Kind::none && kind != Kind::short_count)
-            return fail(kind);
-    }
+    if (is_watched(fd) && fails("fdatasync"))
+        return -1;
     return real_fdatasync(fd);
 }
 
 int unlink(const char *path)
 {
     static auto real_unlink = real<int (*)(const char *)>("unlink");
-    if (is_list_path(path)) {
-        Kind kind = count_call("unlink");
-        if (kind != Kind::none && kind != Kind::short_count)
-            return fail(kind);
-    }
+    if (is_list_path(path) && fails("unlink"))
+        return -1;
     return real_unlink(path);
 }
 
