@@ -247,6 +247,14 @@ static HANDLE file_handle(const DicFile *file)
     return (HANDLE)file->handle;
 }
 
+// Through a link, the file made at its end goes, not the link.
+static bool remove_held(HANDLE handle, const char *path)
+{
+    char held[MAX_PATH + 8];
+    DWORD length = GetFinalPathNameByHandleA(handle, held, sizeof held, FILE_NAME_NORMALIZED);
+    return DeleteFileA(length > 0 && length < sizeof held ? held : path) != 0;
+}
+
 // True when a copy that made the file removed it while this one waited.
 static bool delete_pending(HANDLE handle)
 {
@@ -275,7 +283,7 @@ bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
         if (locked)
             UnlockFileEx(handle, 0, 1, 0, &range);
         else if (*created)
-            DeleteFileA(path);
+            remove_held(handle, path);
         CloseHandle(handle);
         if (!locked)
             return false;
@@ -337,9 +345,9 @@ bool dic_file_sync_folder(const char *)
     return true;
 }
 
-bool dic_file_remove(DicFile *, const char *path)
+bool dic_file_remove(DicFile *file, const char *path)
 {
-    return DeleteFileA(path) != 0;
+    return remove_held(file_handle(file), path);
 }
 
 bool dic_file_close(DicFile *file)

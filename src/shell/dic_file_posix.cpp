@@ -80,6 +80,14 @@ static bool names_file(const char *path, int fd)
            held.st_ino == named.st_ino;
 }
 
+// Removes the file path leads to while it is the one held: through a link,
+// the file made at its end, not the link.
+static bool remove_held(const char *path, int fd)
+{
+    char real[PATH_MAX];
+    return realpath(path, real) && names_file(real, fd) && unlink(real) == 0;
+}
+
 bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
 {
     // A copy that made the file and failed removes it under the lock; one
@@ -101,8 +109,8 @@ bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
             file->handle = fd;
             return true;
         }
-        if (*created && names_file(path, fd))
-            unlink(path);
+        if (*created)
+            remove_held(path, fd);
         close(fd);
         if (locked != 0)
             return false;
@@ -192,7 +200,7 @@ bool dic_file_sync_folder(const char *path)
 
 bool dic_file_remove(DicFile *file, const char *path)
 {
-    return names_file(path, descriptor(file)) && unlink(path) == 0;
+    return remove_held(path, descriptor(file));
 }
 
 bool dic_file_close(DicFile *file)
