@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -199,6 +200,10 @@ TEST(AddWordFailure, FailedWriteToANewListLeavesNoFile)
 // the link stays.
 TEST(AddWordFailure, FailedWriteThroughALinkLeavesTheLinkAlone)
 {
+    // Under a runner such as wine the link is the host's, not one the
+    // program can see as a link.
+    if (getenv("WORDGUESS_RUNNER"))
+        GTEST_SKIP() << "a POSIX link";
     TempDir dir;
     ASSERT_EQ(symlink("list.txt", dir.file("dic.txt").c_str()), 0);
     RunResult run = add_writing_nothing(dir);
