@@ -1,7 +1,7 @@
 #include "list_append.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 static const char END_OF_CONTENT = 0x1A;
 
@@ -84,13 +84,13 @@ static bool write_lines(DicFile *file, bool repair, const char *lines, size_t le
         memcpy(block + 2, lines, length);
         return dic_file_append(file, block, length + 2);
     }
-    char *copy = new (std::nothrow) char[length + 2];
+    char *copy = (char *)malloc(length + 2);  // the C library's: no C++ runtime
     if (!copy)
         return false;
     memcpy(copy, "\r\n", 2);
     memcpy(copy + 2, lines, length);
     bool written = dic_file_append(file, copy, length + 2);
-    delete[] copy;
+    free(copy);
     return written;
 }
 

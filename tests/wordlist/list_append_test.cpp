@@ -47,6 +47,15 @@ TEST_P(ListAppendBlock, LeavesTheFile)
 
 const std::optional<std::string> NO_FILE;
 
+// Lines enough to be more than the stack block a repair is written from.
+std::string many_lines()
+{
+    std::string lines;
+    for (int i = 0; lines.size() < 6000; i++)
+        lines += "WORD" + std::to_string(i) + "\r\n";
+    return lines;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ListAppendBlock,
     testing::Values(
@@ -54,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "PEAR\r\nAPPLE\r\nFIG\r\n"},
         AppendCase{"NewFile", NO_FILE, "APPLE\r\nFIG\r\n", AppendResult::saved,
                    "APPLE\r\nFIG\r\n"},
+        AppendCase{"LongBlockAfterARepair", "PEAR", many_lines(), AppendResult::saved,
+                   "PEAR\r\n" + many_lines()},
         AppendCase{"RepairAndMarkDropped", "PEAR\x1A", "APPLE\r\n", AppendResult::saved,
                    "PEAR\r\nAPPLE\r\n"},
         AppendCase{"InnerMarkRefused", "PEAR\x1A\r\n", "APPLE\r\n", AppendResult::refused,
