@@ -141,7 +141,7 @@ Lookup find_word_in_blocks(DicFile *file, const char *word, size_t block_size, L
         size_t kept = mark ? (size_t)((const unsigned char *)mark - block) : got;
         s.len = carried + kept;
         s.last = mark || got == 0;
-        memset(buf + 1 + s.len, ' ', 16);  // the vector loads may look past the end
+        memset(buf + 1 + s.len, ' ', 16);  // white space past the end, never a word byte
 
         // The places that are done with this block: at the content's end,
         // every one where the word fits.
