@@ -164,6 +164,9 @@ bool dic_file_append(DicFile *file, const char *bytes, size_t length)
 
 bool dic_file_sync(DicFile *file)
 {
+#if defined(WORDGUESS_NO_FLUSH)
+    return descriptor(file) >= 0;
+#endif
     int done;
     do
         done = fdatasync(descriptor(file));
@@ -173,6 +176,9 @@ bool dic_file_sync(DicFile *file)
 
 bool dic_file_sync_folder(const char *path)
 {
+#if defined(WORDGUESS_NO_FLUSH)
+    return path != nullptr;
+#endif
     // The folder that holds the file itself, a link's target's included.
     char full[PATH_MAX];
     const char *real = realpath(path, full) ? full : path;
