@@ -20,16 +20,16 @@ struct Search {
     const unsigned char *word;
     size_t length;
     const unsigned char *bytes;  // carried bytes, then the new block
+    const unsigned char *before; // before[p] is the byte before bytes[p]
     size_t len;
     bool last;                   // no content follows the bytes
 };
 
-// Whether a word of the list that equals the word starts at p; bytes[p - 1]
-// is readable (the byte before the first carried one is white space at the
-// start of the file).
+// Whether a word of the list that equals the word starts at p.  At the
+// start of the file the byte before is white space.
 static bool whole_word_at(const Search &s, size_t p)
 {
-    if (!is_word_space(s.bytes[p - 1]))
+    if (!is_word_space(s.before[p]))
         return false;
     if (memcmp(s.bytes + p, s.word, s.length) != 0)
         return false;
@@ -129,6 +129,7 @@ Lookup find_word_in_blocks(DicFile *file, const char *word, size_t block_size, L
     s.word = (const unsigned char *)word;
     s.length = length;
     s.bytes = buf + 1;
+    s.before = buf;
     buf[0] = ' ';
     size_t carried = 0;
     uint64_t offset = 0;
