@@ -1,0 +1,16 @@
+// Opening the files wordguess-list reads, and its one-line complaints.
+#pragma once
+
+#include <cstdio>
+
+// Prints "wordguess-list: " and the message, formatted, and a line feed to
+// standard error.
+void complain(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Opens path for reading bytes when it is a regular file; otherwise says
+// why not and returns null.
+FILE *open_for_reading(const char *path);
+
+// Opens the word list at path for reading as the game does: only a regular
+// file; otherwise says why not and returns null.
+FILE *open_list_for_reading(const char *path);
