@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dic_file.h"
 #include "list_files.h"
 #include "list_platform.h"
 #include "random.h"
@@ -137,12 +138,16 @@ static void take_byte(ListScan *scan, unsigned char c, WordVisitor visit, BareCr
 
 // Reads the whole file, handing each word (its first WORD_SIZE bytes and
 // its full length) to visit.  False on a read error.
-static bool scan_list(FILE *fp, ListScan *scan, WordVisitor visit, BareCrVisitor bare_cr,
+static bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor bare_cr,
                       void *context)
 {
     static unsigned char block[64 * 1024];
     size_t got;
-    while ((got = fread(block, 1, sizeof block, fp)) > 0) {
+    for (;;) {
+        if (!dic_file_read_at(file, scan->offset, (char *)block, sizeof block, &got))
+            return false;
+        if (got == 0)
+            break;
         if (scan->offset == 0 && got >= 3 && memcmp(block, "\xEF\xBB\xBF", 3) == 0)
             scan->signature = true;
         for (size_t i = 0; i < got && !scan->content_over; i++) {
@@ -156,8 +161,6 @@ static bool scan_list(FILE *fp, ListScan *scan, WordVisitor visit, BareCrVisitor
         }
         scan->offset += got;
     }
-    if (ferror(fp))
-        return false;
     if (scan->previous == '\r')
         bare_cr(context, scan->line);
     end_word(scan, visit, context);
@@ -299,15 +302,15 @@ static void print_report(const Report &report, const FirstPass &pass, const List
 
 int run_check(const char *path)
 {
-    FILE *fp = open_list_for_reading(path);
-    if (!fp)
+    DicFile file;
+    if (!open_list_for_reading(&file, path))
         return 2;
     Report report;
     report.path = path;
     FirstPass first;
     first.report = &report;
     ListScan scan;
-    bool read = scan_list(fp, &scan, first_pass_word, first_pass_bare_cr, &first);
+    bool read = scan_list(&file, &scan, first_pass_word, first_pass_bare_cr, &first);
     if (read && first.words > DRAWABLE)
         report.count[F_UNREACHABLE] = first.words - DRAWABLE;
 
@@ -317,10 +320,9 @@ int run_check(const char *path)
         second.report = &report;
         second.repeated = &repeated;
         ListScan again;
-        rewind(fp);
-        read = scan_list(fp, &again, second_pass_word, ignore_bare_cr, &second);
+        read = scan_list(&file, &again, second_pass_word, ignore_bare_cr, &second);
     }
-    fclose(fp);
+    dic_file_close(&file);
     if (!read) {
         complain("%s: read error", path);
         return 2;

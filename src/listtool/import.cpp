@@ -16,8 +16,7 @@
 
 #include <sys/stat.h>
 
-#include "append_lines.h"
-#include "dic_file.h"
+#include "list_append.h"
 #include "list_files.h"
 #include "list_platform.h"
 #include "word_reader.h"
@@ -110,22 +109,27 @@ static bool gather(const ImportOptions &options, Gathered *gathered)
 }
 
 // Takes out of pending every word the list holds, read as the game reads
-// it.  Returns how many were taken.
-static uint64_t drop_listed(Gathered *gathered)
+// it, counting them in *listed.  False when a read failed: what the list
+// holds is not known then.
+static bool drop_listed(Gathered *gathered, uint64_t *listed)
 {
-    uint64_t listed = 0;
+    *listed = 0;
     WordReader *reader = new WordReader;  // 64 KiB: not on the stack
+    bool read = true;
     if (word_reader_open(reader, DIC_FILE)) {
         char word[WORD_SIZE];
         std::string key;
         while (!gathered->pending.empty() && read_word(reader, word)) {
             key.assign(word);
-            listed += gathered->pending.erase(key);
+            *listed += gathered->pending.erase(key);
         }
+        read = !reader->failed;
         word_reader_close(reader);
     }
     delete reader;
-    return listed;
+    if (!read)
+        complain("%s: read error; nothing added", DIC_FILE);
+    return read;
 }
 
 static uint64_t shuffle_seed()
@@ -183,21 +187,26 @@ static bool list_is_usable()
 static bool add_new_words(const ImportOptions &options, Gathered *gathered, uint64_t *listed,
                           uint64_t *added)
 {
-    DicFile file;
-    if (!dic_file_open_locked(&file, DIC_FILE)) {
+    ListAppend append;
+    if (!list_append_begin(&append, DIC_FILE)) {
         complain("%s: cannot be opened for writing; nothing added", DIC_FILE);
         return false;
     }
-    *listed = drop_listed(gathered);
+    if (!drop_listed(gathered, listed)) {
+        list_append_end(&append);
+        return false;
+    }
     std::string lines = new_lines(options, *gathered, added);
-    Appended appended = lines.empty() ? Appended::done : append_lines(&file, lines.data(), lines.size());
-    bool closed = dic_file_close(&file);
-    if (appended == Appended::inner_end) {
+    AppendResult result = AppendResult::saved;
+    if (!lines.empty())
+        result = list_append_lines(&append, lines.data(), lines.size());
+    list_append_end(&append);  // what was saved is on the disk already
+    if (result == AppendResult::refused) {
         complain("%s: a 0x1A before its end would hide new words; nothing added "
                  "(wordguess-list check shows where)", DIC_FILE);
         return false;
     }
-    if (appended == Appended::failed || !closed) {
+    if (result == AppendResult::failed) {
         complain("%s: the words could not be written; the list is as it was", DIC_FILE);
         return false;
     }
@@ -236,7 +245,8 @@ int run_import(const ImportOptions &options)
         return 2;
     uint64_t listed = 0, added = 0;
     if (options.dry_run) {
-        listed = drop_listed(&gathered);
+        if (!drop_listed(&gathered, &listed))
+            return 2;
         new_lines(options, gathered, &added);
     } else if (!gathered.words.empty()) {
         if (!add_new_words(options, &gathered, &listed, &added))

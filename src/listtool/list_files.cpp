@@ -6,8 +6,6 @@
 
 #include <sys/stat.h>
 
-#include "dic_file.h"
-
 void complain(const char *format, ...)
 {
     fflush(stdout);  // what was printed comes first
@@ -37,24 +35,24 @@ FILE *open_for_reading(const char *path)
     return fp;
 }
 
-FILE *open_list_for_reading(const char *path)
+bool open_list_for_reading(DicFile *file, const char *path)
 {
     struct stat st;
     if (stat(path, &st) != 0) {
         complain("%s: %s", path, strerror(errno));
-        return nullptr;
+        return false;
     }
     if (S_ISDIR(st.st_mode)) {
         complain("%s: is a folder", path);
-        return nullptr;
+        return false;
     }
     if (!S_ISREG(st.st_mode)) {
         complain("%s: is no regular file; the game reads no words from it", path);
-        return nullptr;
+        return false;
     }
     errno = 0;
-    FILE *fp = dic_file_open_for_reading(path);
-    if (!fp)
-        complain("%s: %s", path, errno ? strerror(errno) : "cannot be read");
-    return fp;
+    if (dic_file_open_for_reading(file, path))
+        return true;
+    complain("%s: %s", path, errno ? strerror(errno) : "cannot be read");
+    return false;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "dic_file.h"
+
 // Prints "wordguess-list: " and the message, formatted, and a line feed to
 // standard error.
 void complain(const char *format, ...) __attribute__((format(printf, 1, 2)));
@@ -12,5 +14,5 @@ void complain(const char *format, ...) __attribute__((format(printf, 1, 2)));
 FILE *open_for_reading(const char *path);
 
 // Opens the word list at path for reading as the game does: only a regular
-// file; otherwise says why not and returns null.
-FILE *open_list_for_reading(const char *path);
+// file; otherwise says why not and returns false.
+bool open_list_for_reading(DicFile *file, const char *path);

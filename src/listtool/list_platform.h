@@ -14,8 +14,3 @@ bool text_utf8_to_cp949(const char *in, size_t length, char *out, size_t room, s
 
 // Standard input delivers its bytes unchanged.
 void binary_standard_input();
-
-struct DicFile;
-
-// Forces what was written to the locked word list to the disk.
-bool list_file_sync(DicFile *file);

@@ -1,12 +1,7 @@
 // Conversions through iconv; standard input is bytes already.
 #include "list_platform.h"
 
-#include <cerrno>
-
 #include <iconv.h>
-#include <unistd.h>
-
-#include "dic_file.h"
 
 static const iconv_t NO_CONVERTER = (iconv_t)-1;
 
@@ -58,13 +53,4 @@ bool text_utf8_to_cp949(const char *in, size_t length, char *out, size_t room, s
 
 void binary_standard_input()
 {
-}
-
-bool list_file_sync(DicFile *file)
-{
-    int done;
-    do
-        done = fsync((int)file->handle);
-    while (done != 0 && errno == EINTR);
-    return done == 0;
 }

@@ -6,8 +6,6 @@
 #include <stdio.h>
 #include <windows.h>
 
-#include "dic_file.h"
-
 static const UINT KOREAN_CODE_PAGE = 949;
 
 // Texts here are words: a few hundred bytes at most.
@@ -57,9 +55,4 @@ bool text_utf8_to_cp949(const char *in, size_t length, char *out, size_t room, s
 void binary_standard_input()
 {
     _setmode(_fileno(stdin), _O_BINARY);
-}
-
-bool list_file_sync(DicFile *file)
-{
-    return FlushFileBuffers((HANDLE)file->handle) != 0;
 }

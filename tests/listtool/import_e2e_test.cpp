@@ -2,7 +2,10 @@
 // counts, and what it refuses; with the game adding at the same time.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -232,6 +235,34 @@ TEST(ListToolImportRefusedList, AFolderOrAnInnerEndMark)
                        "nothing added (wordguess-list check shows where)\n");
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(other.read("dic.txt"), list);
+}
+
+// A write cut short by a file-size limit: the list is as it was, and a list
+// the import made is gone again.
+TEST(ListToolImportRefusedList, AFailedWriteLeavesNothing)
+{
+    for (const std::optional<std::string> &before :
+         {NO_FILE, std::optional<std::string>("PLUM\r\nFIG\x1A")}) {
+        TempDir dir;
+        if (before)
+            dir.write("dic.txt", *before);
+        RunOptions options = list_options(dir.path(), {"import"}, "CAT DOG EMU\n");
+        options.in_child = [] {
+            dup2(STDOUT_FILENO, STDERR_FILENO);
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit size = {12, 12};
+            if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+                _exit(125);
+        };
+        RunResult run = run_piped(options);
+        EXPECT_EQ(run.out, "wordguess-list: dic.txt: the words could not be written; the list is "
+                           "as it was\n");
+        EXPECT_EQ(run.exit_code, 2);
+        ASSERT_EQ(dir.exists("dic.txt"), before.has_value());
+        if (before) {
+            EXPECT_EQ(dir.read("dic.txt"), *before);
+        }
+    }
 }
 
 TEST(ListToolHelp, HelpAndVersion)
