@@ -20,12 +20,14 @@
 #include "list_files.h"
 #include "list_platform.h"
 #include "word_reader.h"
+#include "word_table.h"
 
 static const char DIC_FILE[] = "dic.txt";
 
 struct Gathered {
-    std::vector<std::string> words;         // each once, in the input's order
-    std::unordered_set<std::string> pending;  // those the list may still hold
+    std::vector<std::string> words;       // each once, in the input's order
+    std::unordered_set<std::string> seen;  // the same, to find repeats
+    std::vector<bool> listed;             // the list holds words[i]
     uint64_t repeated = 0;
     uint64_t skipped[SKIP_REASONS] = {};
 };
@@ -38,7 +40,7 @@ static void take_piece(const WordRules &rules, const char *piece, size_t length,
         gathered->skipped[skip]++;
         return;
     }
-    if (gathered->pending.insert(word).second)
+    if (gathered->seen.insert(word).second)
         gathered->words.push_back(word);
     else
         gathered->repeated++;
@@ -108,20 +110,25 @@ static bool gather(const ImportOptions &options, Gathered *gathered)
     return true;
 }
 
-// Takes out of pending every word the list holds, read as the game reads
-// it, counting them in *listed.  False when a read failed: what the list
-// holds is not known then.
-static bool drop_listed(Gathered *gathered, uint64_t *listed)
+// Marks every word the list holds, read as the game reads it, counting
+// them in *listed.  False when a read failed: what the list holds is not
+// known then.
+static bool mark_listed(Gathered *gathered, uint64_t *listed)
 {
     *listed = 0;
+    gathered->listed.assign(gathered->words.size(), false);
+    WordTable table;
+    word_table_build(&table, &gathered->words);
     WordReader *reader = new WordReader;  // 64 KiB: not on the stack
     bool read = true;
     if (word_reader_open(reader, DIC_FILE)) {
         char word[WORD_SIZE];
-        std::string key;
-        while (!gathered->pending.empty() && read_word(reader, word)) {
-            key.assign(word);
-            *listed += gathered->pending.erase(key);
+        while (*listed < gathered->words.size() && read_word(reader, word)) {
+            long found = word_table_find(table, word, strlen(word));
+            if (found >= 0 && !gathered->listed[found]) {
+                gathered->listed[found] = true;
+                ++*listed;
+            }
         }
         read = !reader->failed;
         word_reader_close(reader);
@@ -143,9 +150,9 @@ static std::string new_lines(const ImportOptions &options, const Gathered &gathe
                              uint64_t *count)
 {
     std::vector<const std::string *> fresh;
-    for (const std::string &word : gathered.words) {
-        if (gathered.pending.count(word))
-            fresh.push_back(&word);
+    for (size_t i = 0; i < gathered.words.size(); i++) {
+        if (!gathered.listed[i])
+            fresh.push_back(&gathered.words[i]);
     }
     if (!options.keep_order) {
         std::mt19937_64 generator(shuffle_seed());
@@ -192,7 +199,7 @@ static bool add_new_words(const ImportOptions &options, Gathered *gathered, uint
         complain("%s: cannot be opened for writing; nothing added", DIC_FILE);
         return false;
     }
-    if (!drop_listed(gathered, listed)) {
+    if (!mark_listed(gathered, listed)) {
         list_append_end(&append);
         return false;
     }
@@ -243,9 +250,10 @@ int run_import(const ImportOptions &options)
     Gathered gathered;
     if (!gather(options, &gathered))
         return 2;
+    std::unordered_set<std::string>().swap(gathered.seen);  // its memory back
     uint64_t listed = 0, added = 0;
     if (options.dry_run) {
-        if (!drop_listed(&gathered, &listed))
+        if (!mark_listed(&gathered, &listed))
             return 2;
         new_lines(options, gathered, &added);
     } else if (!gathered.words.empty()) {
