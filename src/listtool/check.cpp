@@ -183,6 +183,19 @@ static bool holds_lower_case(const char *word, size_t length)
     return false;
 }
 
+// ASCII is CP949 as it stands; other words are asked of the converter.
+static bool is_cp949(const char *word, size_t length)
+{
+    size_t i = 0;
+    while (i < length && (unsigned char)word[i] < 0x80)
+        i++;
+    if (i == length)
+        return true;
+    char utf8[WORD_SIZE * 2];
+    size_t written;
+    return text_cp949_to_utf8(word, length, utf8, sizeof utf8, &written);
+}
+
 static void first_pass_word(void *context, const char *word, size_t length, uint64_t line)
 {
     FirstPass *pass = (FirstPass *)context;
@@ -198,9 +211,7 @@ static void first_pass_word(void *context, const char *word, size_t length, uint
         note(report, F_UNREACHABLE, 0, line,
              "no draw reaches this word or any after it (only the first " +
                  std::to_string(DRAWABLE) + " words)");
-    char utf8[WORD_SIZE * 2];
-    size_t written;
-    if (!text_cp949_to_utf8(word, length, utf8, sizeof utf8, &written))
+    if (!is_cp949(word, length))
         note(report, F_NOT_CP949, 1, line, "bytes that are no CP949 character: " + shown_word(word, length));
     if (holds_lower_case(word, length))
         note(report, F_LOWER_CASE, 1, line,
@@ -208,24 +219,75 @@ static void first_pass_word(void *context, const char *word, size_t length, uint
     pass->hashes.push_back(hash_word(word, length));
 }
 
-// The second pass, over the words whose hash came more than once.
+// The hashes that came more than once, in an open-addressing table: the
+// second pass looks up every word, so a look must cost one probe or two.
+// Each slot keeps the first word seen with its hash and its line, so that
+// a repeat is told by its bytes, not by its hash alone.  0 marks an empty
+// slot, so a hash of 0 is kept as 1.
+struct RepeatedHashes {
+    std::vector<uint64_t> hashes;
+    std::vector<uint64_t> first_line;  // 0: no word of this hash seen yet
+    std::vector<uint64_t> first_word;  // offset in words: a length byte, the bytes
+    std::string words;
+    size_t mask = 0;
+};
+
+static size_t slot_of(const RepeatedHashes &table, uint64_t hash)
+{
+    return (size_t)((hash * 0x9E3779B97F4A7C15u) >> 32) & table.mask;
+}
+
+// The slot of hash, or where it would go.
+static size_t find_slot(const RepeatedHashes &table, uint64_t hash)
+{
+    hash = hash ? hash : 1;
+    size_t slot = slot_of(table, hash);
+    while (table.hashes[slot] != 0 && table.hashes[slot] != hash)
+        slot = (slot + 1) & table.mask;
+    return slot;
+}
+
+// The second pass, over the words whose hash came more than once.  Two
+// words of one hash are rare enough for a map.
 struct SecondPass {
     Report *report;
-    const std::vector<uint64_t> *repeated;  // sorted
-    std::unordered_map<std::string, uint64_t> first_line;
+    RepeatedHashes *repeated;
+    std::unordered_map<std::string, uint64_t> others;
 };
+
+static bool same_word(const RepeatedHashes &table, size_t slot, const char *word, size_t length)
+{
+    const char *first = table.words.data() + table.first_word[slot];
+    return (unsigned char)first[0] == length && memcmp(first + 1, word, length) == 0;
+}
 
 static void second_pass_word(void *context, const char *word, size_t length, uint64_t line)
 {
     SecondPass *pass = (SecondPass *)context;
-    if (length >= WORD_SIZE ||
-        !std::binary_search(pass->repeated->begin(), pass->repeated->end(), hash_word(word, length)))
+    RepeatedHashes *table = pass->repeated;
+    if (length >= WORD_SIZE)
         return;
-    std::string key(word, length);
-    auto [at, inserted] = pass->first_line.emplace(key, line);
-    if (!inserted)
-        note(pass->report, F_DUPLICATE, 1, line,
-             shown_word(word, length) + " again, first on line " + std::to_string(at->second));
+    size_t slot = find_slot(*table, hash_word(word, length));
+    if (table->hashes[slot] == 0)
+        return;  // its hash came once
+    uint64_t first;
+    if (table->first_line[slot] == 0) {
+        table->first_line[slot] = line;
+        table->first_word[slot] = table->words.size();
+        table->words += (char)length;
+        table->words.append(word, length);
+        return;
+    }
+    if (same_word(*table, slot, word, length)) {
+        first = table->first_line[slot];
+    } else {
+        auto [at, inserted] = pass->others.emplace(std::string(word, length), line);
+        if (inserted)
+            return;
+        first = at->second;
+    }
+    note(pass->report, F_DUPLICATE, 1, line,
+         shown_word(word, length) + " again, first on line " + std::to_string(first));
 }
 
 static void first_pass_bare_cr(void *context, uint64_t line)
@@ -238,16 +300,27 @@ static void ignore_bare_cr(void *, uint64_t)
 {
 }
 
-static std::vector<uint64_t> repeated_hashes(std::vector<uint64_t> &hashes)
+// Sorts the hashes to find those that came more than once, and gives their
+// memory back.  Returns how many there are.
+static size_t find_repeated(std::vector<uint64_t> &hashes, RepeatedHashes *table)
 {
     std::sort(hashes.begin(), hashes.end());
-    std::vector<uint64_t> repeated;
+    size_t count = 0;
     for (size_t i = 1; i < hashes.size(); i++) {
-        if (hashes[i] == hashes[i - 1] && (repeated.empty() || repeated.back() != hashes[i]))
-            repeated.push_back(hashes[i]);
+        if (hashes[i] == hashes[i - 1] && (i < 2 || hashes[i] != hashes[i - 2]))
+            hashes[count++] = hashes[i];
     }
-    hashes = std::vector<uint64_t>();  // memory back before the second pass
-    return repeated;
+    size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    table->mask = size - 1;
+    table->hashes.assign(size, 0);
+    for (size_t i = 0; i < count; i++)
+        table->hashes[find_slot(*table, hashes[i])] = hashes[i] ? hashes[i] : 1;
+    hashes = std::vector<uint64_t>();
+    table->first_line.assign(size, 0);
+    table->first_word.assign(size, 0);
+    return count;
 }
 
 static void note_file_findings(Report *report, const ListScan &scan)
@@ -314,8 +387,8 @@ int run_check(const char *path)
     if (read && first.words > DRAWABLE)
         report.count[F_UNREACHABLE] = first.words - DRAWABLE;
 
-    std::vector<uint64_t> repeated = repeated_hashes(first.hashes);
-    if (read && !repeated.empty()) {
+    RepeatedHashes repeated;
+    if (read && find_repeated(first.hashes, &repeated) > 0) {
         SecondPass second;
         second.report = &report;
         second.repeated = &repeated;
