@@ -17,6 +17,7 @@
 #include "list_platform.h"
 #include "random.h"
 #include "word_scan.h"
+#include "word_table.h"
 
 static const unsigned char END_OF_CONTENT = 0x1A;
 static const uint64_t DRAWABLE = (uint64_t)rng::RAND_MAXIMUM + 1;
@@ -74,14 +75,6 @@ static std::string shown_word(const char *word, size_t length)
         }
     }
     return out;
-}
-
-static uint64_t hash_word(const char *word, size_t length)
-{
-    uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
-    for (size_t i = 0; i < length; i++)
-        hash = (hash ^ (unsigned char)word[i]) * 0x100000001B3u;
-    return hash;
 }
 
 // What one pass over the file finds about its bytes.
@@ -216,7 +209,7 @@ static void first_pass_word(void *context, const char *word, size_t length, uint
     if (holds_lower_case(word, length))
         note(report, F_LOWER_CASE, 1, line,
              shown_word(word, length) + " holds a-z; guesses are upper-cased, so it is never won");
-    pass->hashes.push_back(hash_word(word, length));
+    pass->hashes.push_back(word_hash(word, length));
 }
 
 // The hashes that came more than once, in an open-addressing table: the
@@ -267,7 +260,7 @@ static void second_pass_word(void *context, const char *word, size_t length, uin
     RepeatedHashes *table = pass->repeated;
     if (length >= WORD_SIZE)
         return;
-    size_t slot = find_slot(*table, hash_word(word, length));
+    size_t slot = find_slot(*table, word_hash(word, length));
     if (table->hashes[slot] == 0)
         return;  // its hash came once
     uint64_t first;

@@ -4,7 +4,6 @@
 // each word of the list is looked up in it.
 #include "import.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +12,6 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "list_append.h"
 #include "list_files.h"
@@ -168,27 +165,6 @@ static std::string new_lines(const ImportOptions &options, const Gathered &gathe
     return lines;
 }
 
-// A dic.txt that exists must be a file: a folder or a device holds no list.
-static bool list_is_usable()
-{
-    struct stat st;
-    if (stat(DIC_FILE, &st) != 0) {
-        if (errno == ENOENT)
-            return true;  // created when there is something to add
-        complain("%s: %s", DIC_FILE, strerror(errno));
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        complain("%s: is a folder", DIC_FILE);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        complain("%s: is no regular file", DIC_FILE);
-        return false;
-    }
-    return true;
-}
-
 // Adds the new words under the lock, held from the look for what the list
 // holds to the end of the write.
 static bool add_new_words(const ImportOptions &options, Gathered *gathered, uint64_t *listed,
@@ -245,7 +221,8 @@ static void print_summary(const ImportOptions &options, const Gathered &gathered
 
 int run_import(const ImportOptions &options)
 {
-    if (!list_is_usable())
+    // A folder or a device holds no list; a missing list is made.
+    if (!path_will_do(DIC_FILE, true, true))
         return 2;
     Gathered gathered;
     if (!gather(options, &gathered))

@@ -17,18 +17,31 @@ void complain(const char *format, ...)
     fputc('\n', stderr);
 }
 
-FILE *open_for_reading(const char *path)
+bool path_will_do(const char *path, bool regular, bool missing_ok)
 {
-    // A folder or a device is no text to read; a fifo is, as standard input.
     struct stat st;
     if (stat(path, &st) != 0) {
+        if (missing_ok && errno == ENOENT)
+            return true;
         complain("%s: %s", path, strerror(errno));
-        return nullptr;
+        return false;
     }
     if (S_ISDIR(st.st_mode)) {
         complain("%s: is a folder", path);
-        return nullptr;
+        return false;
     }
+    if (regular && !S_ISREG(st.st_mode)) {
+        complain("%s: is no regular file; the game reads no words from it", path);
+        return false;
+    }
+    return true;
+}
+
+FILE *open_for_reading(const char *path)
+{
+    // A folder is no text to read; a fifo is, as standard input.
+    if (!path_will_do(path, false, false))
+        return nullptr;
     FILE *fp = fopen(path, "rb");
     if (!fp)
         complain("%s: %s", path, strerror(errno));
@@ -37,19 +50,8 @@ FILE *open_for_reading(const char *path)
 
 bool open_list_for_reading(DicFile *file, const char *path)
 {
-    struct stat st;
-    if (stat(path, &st) != 0) {
-        complain("%s: %s", path, strerror(errno));
+    if (!path_will_do(path, true, false))
         return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        complain("%s: is a folder", path);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        complain("%s: is no regular file; the game reads no words from it", path);
-        return false;
-    }
     errno = 0;
     if (dic_file_open_for_reading(file, path))
         return true;

@@ -9,6 +9,10 @@
 // standard error.
 void complain(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// True when path names a file, or anything but a folder when regular is
+// false, or nothing at all when missing_ok is set; otherwise says why not.
+bool path_will_do(const char *path, bool regular, bool missing_ok);
+
 // Opens path for reading bytes when it is a regular file; otherwise says
 // why not and returns null.
 FILE *open_for_reading(const char *path);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-static uint64_t hash_bytes(const char *bytes, size_t length)
+uint64_t word_hash(const char *bytes, size_t length)
 {
     uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
     for (size_t i = 0; i < length; i++)
@@ -25,7 +25,7 @@ void word_table_build(WordTable *table, const std::vector<std::string> *words)
     table->mask = size - 1;
     for (size_t i = 0; i < words->size(); i++) {
         const std::string &word = (*words)[i];
-        uint64_t hash = hash_bytes(word.data(), word.size());
+        uint64_t hash = word_hash(word.data(), word.size());
         size_t slot = hash & table->mask;
         while (table->slots[slot] != 0)
             slot = (slot + 1) & table->mask;
@@ -35,7 +35,7 @@ void word_table_build(WordTable *table, const std::vector<std::string> *words)
 
 long word_table_find(const WordTable &table, const char *word, size_t length)
 {
-    uint64_t hash = hash_bytes(word, length);
+    uint64_t hash = word_hash(word, length);
     uint64_t high = hash & 0xFFFFFFFF00000000u;
     size_t slot = hash & table.mask;
     for (uint64_t entry; (entry = table.slots[slot]) != 0; slot = (slot + 1) & table.mask) {

@@ -17,6 +17,9 @@ struct WordTable {
     size_t mask;
 };
 
+// A hash of the bytes that spreads even short words over all 64 bits.
+uint64_t word_hash(const char *bytes, size_t length);
+
 // Fills the table for words, which must stay as they are while it is used.
 void word_table_build(WordTable *table, const std::vector<std::string> *words);
 
