@@ -1,7 +1,8 @@
 // The report reads the list with the game's rules (white space, the 0x1A
-// end, the 39-byte limit) byte by byte, counting lines as it goes, and
-// keeps an 8-byte hash per word to find the duplicates: a second pass
-// names them, so memory is 8 bytes a word, not the words.
+// end, the 39-byte limit) byte by byte, counting lines as it goes.  For
+// the duplicates it keeps an 8-byte hash per word, not the words; a second
+// pass reads again the words whose hash came more than once and tells the
+// repeats by their bytes.
 #include "check.h"
 
 #include <algorithm>
@@ -49,7 +50,8 @@ struct Report {
     std::vector<std::string> shown[FINDINGS];
 };
 
-static void note(Report *report, Finding kind, uint64_t amount, uint64_t line, const std::string &text)
+static void note(Report *report, Finding kind, uint64_t amount, uint64_t line,
+                 const std::string &text)
 {
     report->count[kind] += amount;
     if (report->shown[kind].size() < SHOWN)
@@ -205,7 +207,8 @@ static void first_pass_word(void *context, const char *word, size_t length, uint
              "no draw reaches this word or any after it (only the first " +
                  std::to_string(DRAWABLE) + " words)");
     if (!is_cp949(word, length))
-        note(report, F_NOT_CP949, 1, line, "bytes that are no CP949 character: " + shown_word(word, length));
+        note(report, F_NOT_CP949, 1, line,
+             "bytes that are no CP949 character: " + shown_word(word, length));
     if (holds_lower_case(word, length))
         note(report, F_LOWER_CASE, 1, line,
              shown_word(word, length) + " holds a-z; guesses are upper-cased, so it is never won");

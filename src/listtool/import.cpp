@@ -81,26 +81,22 @@ static bool gather_from(FILE *fp, const WordRules &rules, Gathered *gathered)
 
 static bool gather(const ImportOptions &options, Gathered *gathered)
 {
-    if (options.file_count == 0) {
-        binary_standard_input();
-        if (gather_from(stdin, options.rules, gathered))
-            return true;
-        complain("standard input: read error");
-        return false;
-    }
-    for (int i = 0; i < options.file_count; i++) {
-        const char *path = options.files[i];
-        bool from_stdin = strcmp(path, "-") == 0;
+    static const char *const STANDARD_INPUT_ONLY[] = {"-"};
+    const char *const *files = options.file_count > 0 ? options.files : STANDARD_INPUT_ONLY;
+    int count = options.file_count > 0 ? options.file_count : 1;
+    for (int i = 0; i < count; i++) {
+        bool from_stdin = strcmp(files[i], "-") == 0;
+        const char *name = from_stdin ? "standard input" : files[i];
         if (from_stdin)
             binary_standard_input();
-        FILE *fp = from_stdin ? stdin : open_for_reading(path);
+        FILE *fp = from_stdin ? stdin : open_for_reading(files[i]);
         if (!fp)
             return false;
         bool read = gather_from(fp, options.rules, gathered);
         if (!from_stdin)
             fclose(fp);
         if (!read) {
-            complain("%s: read error", from_stdin ? "standard input" : path);
+            complain("%s: read error", name);
             return false;
         }
     }
@@ -206,9 +202,10 @@ static void print_summary(const ImportOptions &options, const Gathered &gathered
     uint64_t skipped = 0;
     for (int reason = SKIP_INVALID; reason < SKIP_REASONS; reason++)
         skipped += gathered.skipped[reason];
-    printf("%s %llu, already there %llu, repeated %llu, skipped %llu (", options.dry_run ? "would add" : "added",
-           (unsigned long long)added, (unsigned long long)listed,
-           (unsigned long long)gathered.repeated, (unsigned long long)skipped);
+    printf("%s %llu, already there %llu, repeated %llu, skipped %llu (",
+           options.dry_run ? "would add" : "added", (unsigned long long)added,
+           (unsigned long long)listed, (unsigned long long)gathered.repeated,
+           (unsigned long long)skipped);
     for (int reason = SKIP_INVALID; reason < SKIP_REASONS; reason++) {
         const char *name = SKIP_NAMES[reason];
         if (reason == SKIP_INVALID)

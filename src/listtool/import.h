@@ -7,7 +7,7 @@ struct ImportOptions {
     WordRules rules;
     bool keep_order;
     bool dry_run;
-    char **files;  // none: standard input; "-" is standard input too
+    const char *const *files;  // none: standard input; "-" is standard input too
     int file_count;
 };
 
