@@ -1,6 +1,7 @@
 // The words an import may add, looked up by their bytes while the list is
-// read: an open-addressing table of indexes, so that a word of the list
-// costs one hash and, mostly, one look at an empty slot.
+// read: an open-addressing table of indexes, and before it a bit per hash
+// in a table small enough to stay in the cache, so that most words of a
+// large list cost one hash and one look at a bit.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,8 @@ struct WordTable {
     // 0 is an empty slot.
     std::vector<uint64_t> slots;
     size_t mask;
+    std::vector<uint64_t> bits;  // bit (hash >> 32) & bit_mask: a word may have it
+    size_t bit_mask;
 };
 
 // A hash of the bytes that spreads even short words over all 64 bits.
