@@ -75,6 +75,7 @@ timeout 600 ctest --test-dir build --timeout 300 --output-on-failure -R '^Window
 # of the prefix alone (run as root, the file's permissions would bind
 # nobody): they stay native too.
 as_another_user='/AddWordReadOnly\.|^DicFile\.(UnreadableHasNoWordsAndTakesNone|ReadOnlyStillAnswersTheDuplicateCheck)$'
+# The word list tool's suites (ListTool*) run the native wordguess-list.
 timeout 1800 ctest --test-dir build -j "$jobs" --timeout 300 --output-on-failure \
-    -E "(^|/)Pty|^WindowsConsole\.|$as_another_user"
+    -E "(^|/)Pty|^WindowsConsole\.|$as_another_user|(^|/)ListTool"
 echo "tests under wine64 in $(($(date +%s) - start)) s"

@@ -25,5 +25,5 @@ if ((${#missing[@]} > 0)); then
 fi
 
 cmake -S . -B "$build" -DWORDGUESS_BENCH=ON -DWORDGUESS_TESTS=OFF
-cmake --build "$build" -j2 --target wordguess make_word_list run_timed
+cmake --build "$build" -j2 --target wordguess make_word_list run_timed flush_cost
 bench/run.sh "$build"

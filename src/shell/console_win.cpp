@@ -256,25 +256,20 @@ void platform_sleep(unsigned milliseconds)
     Sleep(milliseconds);
 }
 
-FILE *dic_file_open_for_reading(const char *path)
+bool dic_file_open_for_reading(DicFile *file, const char *path)
 {
     HANDLE handle = CreateFileA(path, GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return nullptr;
+        return false;
     // A device or a pipe is no word list.
-    int fd = GetFileType(handle) == FILE_TYPE_DISK
-                 ? _open_osfhandle((intptr_t)handle, _O_RDONLY | _O_BINARY)
-                 : -1;
-    if (fd < 0) {
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
-        return nullptr;
+        return false;
     }
-    FILE *fp = _fdopen(fd, "rb");
-    if (!fp)
-        _close(fd);
-    return fp;
+    file->handle = (intptr_t)handle;
+    return true;
 }
 
 // The word list's file.  LockFileEx locks bind every handle, so the one
@@ -293,22 +288,48 @@ static HANDLE file_handle(const DicFile *file)
     return (HANDLE)file->handle;
 }
 
-bool dic_file_open_locked(DicFile *file, const char *path)
+// Through a link, the file made at its end goes, not the link.
+static bool remove_held(HANDLE handle, const char *path)
 {
-    HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    // A device would take the line and keep nothing.
-    OVERLAPPED range = lock_range();
-    if (GetFileType(handle) != FILE_TYPE_DISK ||
-        !LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &range)) {
+    char held[MAX_PATH + 8];
+    DWORD length = GetFinalPathNameByHandleA(handle, held, sizeof held, FILE_NAME_NORMALIZED);
+    return DeleteFileA(length > 0 && length < sizeof held ? held : path) != 0;
+}
+
+// True when a copy that made the file removed it while this one waited.
+static bool delete_pending(HANDLE handle)
+{
+    FILE_STANDARD_INFO info;
+    return GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info) &&
+           info.DeletePending;
+}
+
+bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
+{
+    for (int tries = 0; tries < 100; tries++) {
+        HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+        *created = GetLastError() != ERROR_ALREADY_EXISTS;
+        // A device would take the line and keep nothing.
+        OVERLAPPED range = lock_range();
+        bool locked = GetFileType(handle) == FILE_TYPE_DISK &&
+                      LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &range);
+        if (locked && !delete_pending(handle)) {
+            file->handle = (intptr_t)handle;
+            return true;
+        }
+        if (locked)
+            UnlockFileEx(handle, 0, 1, 0, &range);
+        else if (*created)
+            remove_held(handle, path);
         CloseHandle(handle);
-        return false;
+        if (!locked)
+            return false;
     }
-    file->handle = (intptr_t)handle;
-    return true;
+    return false;
 }
 
 bool dic_file_size(DicFile *file, uint64_t *size)
@@ -353,11 +374,28 @@ bool dic_file_append(DicFile *file, const char *bytes, size_t length)
            WriteFile(file_handle(file), bytes, (DWORD)length, &put, &at_end) && put == length;
 }
 
+bool dic_file_sync(DicFile *file)
+{
+    return FlushFileBuffers(file_handle(file)) != 0;
+}
+
+// NTFS keeps its folder entries in its journal, and a folder cannot be
+// flushed without privileges: the file's own flush is all there is.
+bool dic_file_sync_folder(const char *)
+{
+    return true;
+}
+
+bool dic_file_remove(DicFile *file, const char *path)
+{
+    return remove_held(file_handle(file), path);
+}
+
 bool dic_file_close(DicFile *file)
 {
     HANDLE handle = file_handle(file);
     OVERLAPPED range = lock_range();
-    UnlockFileEx(handle, 0, 1, 0, &range);
+    UnlockFileEx(handle, 0, 1, 0, &range);  // none on a file opened for reading
     file->handle = -1;
     return CloseHandle(handle) != 0;
 }

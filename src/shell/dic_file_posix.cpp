@@ -1,8 +1,12 @@
-// The word list's file on POSIX: one descriptor opened with O_APPEND, so
-// every write lands at the end whoever else writes, under an flock lock.
+// The word list's file on POSIX: one descriptor, opened with O_APPEND for
+// adding so that every write lands at the end whoever else writes, under
+// an flock lock.
 #include "dic_file.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,49 +18,104 @@ static int descriptor(const DicFile *file)
     return (int)file->handle;
 }
 
-FILE *dic_file_open_for_reading(const char *path)
+static int open_retrying(const char *path, int flags, mode_t mode = 0)
 {
-    // Not blocking, so that a fifo with no writer cannot hold the open.
     int fd;
     do
-        fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fd = open(path, flags, mode);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    FILE *fp = fdopen(fd, "rb");
-    if (!fp)
-        close(fd);
-    return fp;
+    return fd;
 }
 
-bool dic_file_open_locked(DicFile *file, const char *path)
+bool dic_file_open_for_reading(DicFile *file, const char *path)
 {
-    int fd;
-    do
-        fd = open(path, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
+    // Not blocking, so that a fifo with no writer cannot hold the open.
+    int fd = open_retrying(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-
-    // A device or pipe would take the line and keep nothing.
     struct stat st;
-    int locked = -1;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        do
-            locked = flock(fd, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
-    }
-    if (locked != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
         close(fd);
         return false;
     }
     file->handle = fd;
     return true;
+}
+
+// Opens path for adding; *created when this open made the file.
+static int open_for_adding(const char *path, bool *created)
+{
+    const int flags = O_RDWR | O_APPEND | O_CLOEXEC;
+    for (int tries = 0; tries < 100; tries++) {
+        int fd = open_retrying(path, flags | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            *created = true;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+        fd = open_retrying(path, flags);
+        if (fd >= 0) {
+            *created = false;
+            return fd;
+        }
+        if (errno != ENOENT)
+            return -1;
+        // A link to a missing file, or a file removed just now.
+        fd = open_retrying(path, flags | O_CREAT, 0666);
+        if (fd >= 0) {
+            *created = true;
+            return fd;
+        }
+        if (errno != ENOENT)
+            return -1;
+    }
+    return -1;
+}
+
+static bool names_file(const char *path, int fd)
+{
+    struct stat held, named;
+    return fstat(fd, &held) == 0 && stat(path, &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// Removes the file path leads to while it is the one held: through a link,
+// the file made at its end, not the link.
+static bool remove_held(const char *path, int fd)
+{
+    char real[PATH_MAX];
+    return realpath(path, real) && names_file(real, fd) && unlink(real) == 0;
+}
+
+bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
+{
+    // A copy that made the file and failed removes it under the lock; one
+    // that waited for the lock on it must open the file afresh.
+    for (int tries = 0; tries < 100; tries++) {
+        int fd = open_for_adding(path, created);
+        if (fd < 0)
+            return false;
+
+        // A device or pipe would take the line and keep nothing.
+        struct stat st;
+        int locked = -1;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            do
+                locked = flock(fd, LOCK_EX);
+            while (locked != 0 && errno == EINTR);
+        }
+        if (locked == 0 && names_file(path, fd)) {
+            file->handle = fd;
+            return true;
+        }
+        if (*created)
+            remove_held(path, fd);
+        close(fd);
+        if (locked != 0)
+            return false;
+    }
+    return false;
 }
 
 bool dic_file_size(DicFile *file, uint64_t *size)
@@ -101,6 +160,47 @@ bool dic_file_append(DicFile *file, const char *bytes, size_t length)
         put = write(descriptor(file), bytes, length);
     while (put < 0 && errno == EINTR);
     return put >= 0 && (size_t)put == length;
+}
+
+bool dic_file_sync(DicFile *file)
+{
+    int done;
+    do
+        done = fdatasync(descriptor(file));
+    while (done != 0 && errno == EINTR);
+    return done == 0;
+}
+
+bool dic_file_sync_folder(const char *path)
+{
+    // The folder that holds the file itself, a link's target's included.
+    char full[PATH_MAX];
+    const char *real = realpath(path, full) ? full : path;
+    const char *slash = strrchr(real, '/');
+    char folder[PATH_MAX];
+    if (!slash) {
+        strcpy(folder, ".");
+    } else {
+        size_t length = slash == real ? 1 : (size_t)(slash - real);
+        if (length >= sizeof folder)
+            return false;
+        memcpy(folder, real, length);
+        folder[length] = '\0';
+    }
+    int fd = open_retrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int done;
+    do
+        done = fsync(fd);
+    while (done != 0 && errno == EINTR);
+    close(fd);
+    return done == 0;
+}
+
+bool dic_file_remove(DicFile *file, const char *path)
+{
+    return remove_held(path, descriptor(file));
 }
 
 bool dic_file_close(DicFile *file)

@@ -1,4 +1,5 @@
 // The random draw of a game's word.
+#include <cstring>
 #include <ctime>
 
 #include "console.h"
@@ -37,8 +38,9 @@ void pick_word_seeded(char *quiz, uint32_t seed)
     }
     rng::srand(seed);
 
+    // A list that cannot be read to its end is no list to draw from.
     int64_t count = count_words(&reader);
-    if (count == 0) {
+    if (count == 0 || reader.failed) {
         print_no_words();
         word_reader_close(&reader);
         return;
@@ -54,6 +56,8 @@ void pick_word_seeded(char *quiz, uint32_t seed)
         skip_words(&reader, skipped - 1);
         read_word(&reader, quiz);
     }
+    if (reader.failed)
+        memset(quiz, 0, WORD_SIZE);
     word_reader_close(&reader);
     if (quiz[0] == '\0')
         print_no_words();

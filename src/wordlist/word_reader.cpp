@@ -8,12 +8,12 @@ static const unsigned char END_OF_CONTENT = 0x1A;
 
 bool word_reader_open(WordReader *reader, const char *path)
 {
-    // Binary mode: the text-mode rules are applied here, alike everywhere.
-    reader->fp = dic_file_open_for_reading(path);
-    if (!reader->fp)
+    // Read as bytes: the text-mode rules are applied here, alike everywhere.
+    if (!dic_file_open_for_reading(&reader->file, path))
         return false;
-    setvbuf(reader->fp, nullptr, _IONBF, 0);  // the block is the buffer
+    reader->offset = 0;
     reader->content_over = false;
+    reader->failed = false;
     reader->pos = 0;
     reader->len = 0;
     reader->block_size = sizeof reader->block;
@@ -26,7 +26,12 @@ static bool refill(WordReader *reader)
     if (reader->content_over)
         return false;
     reader->pos = 0;
-    reader->len = fread(reader->block, 1, reader->block_size, reader->fp);
+    size_t got = 0;
+    if (!dic_file_read_at(&reader->file, reader->offset, (char *)reader->block,
+                          reader->block_size, &got))
+        reader->failed = true;
+    reader->len = got;
+    reader->offset += got;
     if (reader->len == 0) {
         reader->content_over = true;
         return false;
@@ -47,7 +52,7 @@ static bool next_word(WordReader *reader, char *word, size_t *length)
     bool in_word = false;
     for (;;) {
         if (reader->pos == reader->len && !refill(reader))
-            return in_word;
+            return in_word && !reader->failed;  // a word cut by a failed read is none
         unsigned char c = reader->block[reader->pos];
         if (is_word_space(c)) {
             if (in_word)
@@ -101,7 +106,7 @@ int64_t skip_words(WordReader *reader, int64_t count)
 
 void word_reader_rewind(WordReader *reader)
 {
-    fseek(reader->fp, 0, SEEK_SET);
+    reader->offset = 0;
     reader->content_over = false;
     reader->pos = 0;
     reader->len = 0;
@@ -109,6 +114,5 @@ void word_reader_rewind(WordReader *reader)
 
 void word_reader_close(WordReader *reader)
 {
-    fclose(reader->fp);
-    reader->fp = nullptr;
+    dic_file_close(&reader->file);
 }

@@ -9,15 +9,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
+#include "dic_file.h"
 #include "word_scan.h"
 
 constexpr size_t READ_BLOCK_SIZE = 64 * 1024;
 
 struct WordReader {
-    FILE *fp;
+    DicFile file;
+    uint64_t offset;    // of the next block in the file
     bool content_over;  // end of file or 0x1A reached
+    bool failed;        // a read failed: the content ended there
     size_t pos;
     size_t len;
     // Set by word_reader_open; tests make blocks smaller or scan plainly.
@@ -26,7 +28,8 @@ struct WordReader {
     unsigned char block[READ_BLOCK_SIZE];
 };
 
-// Opens the file for reading; false when it cannot be opened.
+// Opens the file for reading; false when it cannot be opened.  A read
+// that fails ends the content and sets failed.
 bool word_reader_open(WordReader *reader, const char *path);
 
 // Reads the next word into word (WORD_SIZE bytes), zero-terminated.

@@ -156,12 +156,13 @@ static void set_child_environment(const std::vector<std::string> &env)
 // With a report descriptor, the program runs behind the peak_rss launcher,
 // which writes the program's peak memory there.
 [[noreturn]] static void exec_program(const std::string &dir, const std::vector<std::string> &env,
-                                      int report_fd = -1)
+                                      int report_fd = -1,
+                                      const std::vector<std::string> &command = {})
 {
     if (chdir(dir.c_str()) != 0)
         _exit(126);
     set_child_environment(env);
-    std::vector<std::string> words = program_command();
+    std::vector<std::string> words = command.empty() ? program_command() : command;
     if (report_fd >= 0) {
         fcntl(report_fd, F_SETFD, 0);
         words.insert(words.begin(), {WORDGUESS_PEAK_RSS, std::to_string(report_fd)});
@@ -215,7 +216,7 @@ static void start_child(PipedChild *child)
         signal(SIGPIPE, SIG_DFL);
         if (options.in_child)
             options.in_child();
-        exec_program(options.dir, options.env, report[1]);
+        exec_program(options.dir, options.env, report[1], options.command);
     }
     close(to_child[0]);
     close(from_child[1]);

@@ -83,6 +83,7 @@ struct RunOptions {
     int timeout_ms = 60000;
     std::function<void()> in_child;     // runs in the child before exec
     bool measure_memory = false;        // fills RunResult::peak_rss_kib
+    std::vector<std::string> command;   // another program and its arguments
 };
 
 // The command that runs the program: runner words, then the program.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -167,6 +168,51 @@ TEST_P(AddWordWriteFailure, IsNotSavedAndLeavesTheFile)
     EXPECT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(dir.read("dic.txt"), c.before);
+}
+
+// An add in which no byte can be written to the file.
+RunResult add_writing_nothing(const TempDir &dir)
+{
+    RunOptions options;
+    options.dir = dir.path();
+    options.input = "2\napple\n";
+    options.in_child = [] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit size = {0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+            _exit(125);
+    };
+    return run_piped(options);
+}
+
+// A list the add made for the word is removed again when the word could
+// not be saved: no empty dic.txt is left behind.
+TEST(AddWordFailure, FailedWriteToANewListLeavesNoFile)
+{
+    TempDir dir;
+    RunResult run = add_writing_nothing(dir);
+    EXPECT_EQ(run.out, one_add(NOT_SAVED));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_FALSE(dir.exists("dic.txt"));
+}
+
+// Through a link to a missing file, the file made at its end goes again;
+// the link stays.
+TEST(AddWordFailure, FailedWriteThroughALinkLeavesTheLinkAlone)
+{
+    // Under a runner such as wine the link is the host's, not one the
+    // program can see as a link.
+    if (getenv("WORDGUESS_RUNNER"))
+        GTEST_SKIP() << "a POSIX link";
+    TempDir dir;
+    ASSERT_EQ(symlink("list.txt", dir.file("dic.txt").c_str()), 0);
+    RunResult run = add_writing_nothing(dir);
+    EXPECT_EQ(run.out, one_add(NOT_SAVED));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_FALSE(dir.exists("list.txt"));
+    struct stat st;
+    ASSERT_EQ(lstat(dir.file("dic.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,406 @@
+// The report reads the list with the game's rules (white space, the 0x1A
+// end, the 39-byte limit) byte by byte, counting lines as it goes.  For
+// the duplicates it keeps an 8-byte hash per word, not the words; a second
+// pass reads again the words whose hash came more than once and tells the
+// repeats by their bytes.
+#include "check.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "dic_file.h"
+#include "list_files.h"
+#include "list_platform.h"
+#include "random.h"
+#include "word_scan.h"
+#include "word_table.h"
+
+static const unsigned char END_OF_CONTENT = 0x1A;
+static const uint64_t DRAWABLE = (uint64_t)rng::RAND_MAXIMUM + 1;
+static const size_t SHOWN = 10;  // lines printed for each kind of finding
+
+enum Finding {
+    F_SIGNATURE,
+    F_NOT_CP949,
+    F_TOO_LONG,
+    F_LOWER_CASE,
+    F_DUPLICATE,
+    F_UNREACHABLE,
+    F_INNER_END,
+    F_MIXED_ENDS,
+    F_BARE_CR,
+    F_NO_LAST_END,
+    FINDINGS
+};
+
+// How each kind is named in the closing count.
+static const char *const FINDING_NAMES[FINDINGS] = {
+    "UTF-8 signature", "not CP949",   "over 39 bytes",   "holding a-z", "duplicates",
+    "never drawn",     "inner 0x1A",  "mixed line ends", "lone CR",     "no line end at the end",
+};
+
+struct Report {
+    const char *path;
+    uint64_t count[FINDINGS] = {};
+    std::vector<std::string> shown[FINDINGS];
+};
+
+static void note(Report *report, Finding kind, uint64_t amount, uint64_t line,
+                 const std::string &text)
+{
+    report->count[kind] += amount;
+    if (report->shown[kind].size() < SHOWN)
+        report->shown[kind].push_back(std::string(report->path) + ":" + std::to_string(line) +
+                                      ": " + text);
+    else if (report->shown[kind].size() == SHOWN)
+        report->shown[kind].push_back("");  // "and more" follows
+}
+
+// A word as it can be printed anywhere: bytes outside printable ASCII as
+// \xHH.
+static std::string shown_word(const char *word, size_t length)
+{
+    std::string out;
+    for (size_t i = 0; i < length; i++) {
+        unsigned char c = (unsigned char)word[i];
+        if (c > 0x20 && c < 0x7F && c != '\\') {
+            out += (char)c;
+        } else {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// What one pass over the file finds about its bytes.
+struct ListScan {
+    uint64_t offset = 0;
+    uint64_t line = 1;
+    uint64_t crlf = 0, lf = 0;
+    uint64_t first_crlf_line = 0, first_lf_line = 0;
+    bool signature = false;
+    bool content_over = false;
+    uint64_t end_offset = 0, end_line = 0;  // the first 0x1A
+    unsigned char previous = 0;             // the content's last byte so far
+    char word[WORD_SIZE];
+    size_t length = 0;  // of the word in progress, counted on past WORD_SIZE
+    uint64_t word_line = 0;
+};
+
+typedef void (*WordVisitor)(void *context, const char *word, size_t length, uint64_t line);
+typedef void (*BareCrVisitor)(void *context, uint64_t line);
+
+static void end_word(ListScan *scan, WordVisitor visit, void *context)
+{
+    if (scan->length > 0)
+        visit(context, scan->word, scan->length, scan->word_line);
+    scan->length = 0;
+}
+
+static void take_byte(ListScan *scan, unsigned char c, WordVisitor visit, BareCrVisitor bare_cr,
+                      void *context)
+{
+    if (scan->previous == '\r' && c != '\n')
+        bare_cr(context, scan->line);
+    if (c == '\n') {
+        if (scan->previous == '\r') {
+            if (scan->crlf++ == 0)
+                scan->first_crlf_line = scan->line;
+        } else if (scan->lf++ == 0) {
+            scan->first_lf_line = scan->line;
+        }
+    }
+    if (is_word_space(c)) {
+        end_word(scan, visit, context);
+    } else {
+        if (scan->length == 0)
+            scan->word_line = scan->line;
+        if (scan->length < WORD_SIZE)
+            scan->word[scan->length] = (char)c;
+        scan->length++;
+    }
+    if (c == '\n')
+        scan->line++;
+    scan->previous = c;
+}
+
+// Reads the whole file, handing each word (its first WORD_SIZE bytes and
+// its full length) to visit.  False on a read error.
+static bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor bare_cr,
+                      void *context)
+{
+    static unsigned char block[64 * 1024];
+    size_t got;
+    for (;;) {
+        if (!dic_file_read_at(file, scan->offset, (char *)block, sizeof block, &got))
+            return false;
+        if (got == 0)
+            break;
+        if (scan->offset == 0 && got >= 3 && memcmp(block, "\xEF\xBB\xBF", 3) == 0)
+            scan->signature = true;
+        for (size_t i = 0; i < got && !scan->content_over; i++) {
+            if (block[i] == END_OF_CONTENT) {
+                scan->content_over = true;
+                scan->end_offset = scan->offset + i;
+                scan->end_line = scan->line;
+                break;
+            }
+            take_byte(scan, block[i], visit, bare_cr, context);
+        }
+        scan->offset += got;
+    }
+    if (scan->previous == '\r')
+        bare_cr(context, scan->line);
+    end_word(scan, visit, context);
+    return true;
+}
+
+// The first pass: every finding but the duplicates, and the words' hashes.
+struct FirstPass {
+    Report *report;
+    uint64_t words = 0;
+    std::vector<uint64_t> hashes;
+};
+
+static bool holds_lower_case(const char *word, size_t length)
+{
+    for (size_t i = 0; i < length; i++) {
+        if (word[i] >= 'a' && word[i] <= 'z')
+            return true;
+    }
+    return false;
+}
+
+// ASCII is CP949 as it stands; other words are asked of the converter.
+static bool is_cp949(const char *word, size_t length)
+{
+    size_t i = 0;
+    while (i < length && (unsigned char)word[i] < 0x80)
+        i++;
+    if (i == length)
+        return true;
+    char utf8[WORD_SIZE * 2];
+    size_t written;
+    return text_cp949_to_utf8(word, length, utf8, sizeof utf8, &written);
+}
+
+static void first_pass_word(void *context, const char *word, size_t length, uint64_t line)
+{
+    FirstPass *pass = (FirstPass *)context;
+    Report *report = pass->report;
+    if (length >= WORD_SIZE) {
+        note(report, F_TOO_LONG, 1, line,
+             "a word of " + std::to_string(length) + " bytes, passed over (at most 39): " +
+                 shown_word(word, WORD_SIZE - 1) + "...");
+        return;
+    }
+    pass->words++;
+    if (pass->words == DRAWABLE + 1)
+        note(report, F_UNREACHABLE, 0, line,
+             "no draw reaches this word or any after it (only the first " +
+                 std::to_string(DRAWABLE) + " words)");
+    if (!is_cp949(word, length))
+        note(report, F_NOT_CP949, 1, line,
+             "bytes that are no CP949 character: " + shown_word(word, length));
+    if (holds_lower_case(word, length))
+        note(report, F_LOWER_CASE, 1, line,
+             shown_word(word, length) + " holds a-z; guesses are upper-cased, so it is never won");
+    pass->hashes.push_back(word_hash(word, length));
+}
+
+// The hashes that came more than once, in an open-addressing table: the
+// second pass looks up every word, so a look must cost one probe or two.
+// Each slot keeps the first word seen with its hash and its line, so that
+// a repeat is told by its bytes, not by its hash alone.  0 marks an empty
+// slot, so a hash of 0 is kept as 1.
+struct RepeatedHashes {
+    std::vector<uint64_t> hashes;
+    std::vector<uint64_t> first_line;  // 0: no word of this hash seen yet
+    std::vector<uint64_t> first_word;  // offset in words: a length byte, the bytes
+    std::string words;
+    size_t mask = 0;
+};
+
+static size_t slot_of(const RepeatedHashes &table, uint64_t hash)
+{
+    return (size_t)((hash * 0x9E3779B97F4A7C15u) >> 32) & table.mask;
+}
+
+// The slot of hash, or where it would go.
+static size_t find_slot(const RepeatedHashes &table, uint64_t hash)
+{
+    hash = hash ? hash : 1;
+    size_t slot = slot_of(table, hash);
+    while (table.hashes[slot] != 0 && table.hashes[slot] != hash)
+        slot = (slot + 1) & table.mask;
+    return slot;
+}
+
+// The second pass, over the words whose hash came more than once.  Two
+// words of one hash are rare enough for a map.
+struct SecondPass {
+    Report *report;
+    RepeatedHashes *repeated;
+    std::unordered_map<std::string, uint64_t> others;
+};
+
+static bool same_word(const RepeatedHashes &table, size_t slot, const char *word, size_t length)
+{
+    const char *first = table.words.data() + table.first_word[slot];
+    return (unsigned char)first[0] == length && memcmp(first + 1, word, length) == 0;
+}
+
+static void second_pass_word(void *context, const char *word, size_t length, uint64_t line)
+{
+    SecondPass *pass = (SecondPass *)context;
+    RepeatedHashes *table = pass->repeated;
+    if (length >= WORD_SIZE)
+        return;
+    size_t slot = find_slot(*table, word_hash(word, length));
+    if (table->hashes[slot] == 0)
+        return;  // its hash came once
+    uint64_t first;
+    if (table->first_line[slot] == 0) {
+        table->first_line[slot] = line;
+        table->first_word[slot] = table->words.size();
+        table->words += (char)length;
+        table->words.append(word, length);
+        return;
+    }
+    if (same_word(*table, slot, word, length)) {
+        first = table->first_line[slot];
+    } else {
+        auto [at, inserted] = pass->others.emplace(std::string(word, length), line);
+        if (inserted)
+            return;
+        first = at->second;
+    }
+    note(pass->report, F_DUPLICATE, 1, line,
+         shown_word(word, length) + " again, first on line " + std::to_string(first));
+}
+
+static void first_pass_bare_cr(void *context, uint64_t line)
+{
+    note(((FirstPass *)context)->report, F_BARE_CR, 1, line,
+         "a carriage return without a line feed: white space, but no line end");
+}
+
+static void ignore_bare_cr(void *, uint64_t)
+{
+}
+
+// Sorts the hashes to find those that came more than once, and gives their
+// memory back.  Returns how many there are.
+static size_t find_repeated(std::vector<uint64_t> &hashes, RepeatedHashes *table)
+{
+    std::sort(hashes.begin(), hashes.end());
+    size_t count = 0;
+    for (size_t i = 1; i < hashes.size(); i++) {
+        if (hashes[i] == hashes[i - 1] && (i < 2 || hashes[i] != hashes[i - 2]))
+            hashes[count++] = hashes[i];
+    }
+    size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    table->mask = size - 1;
+    table->hashes.assign(size, 0);
+    for (size_t i = 0; i < count; i++)
+        table->hashes[find_slot(*table, hashes[i])] = hashes[i] ? hashes[i] : 1;
+    hashes = std::vector<uint64_t>();
+    table->first_line.assign(size, 0);
+    table->first_word.assign(size, 0);
+    return count;
+}
+
+static void note_file_findings(Report *report, const ListScan &scan)
+{
+    if (scan.signature)
+        note(report, F_SIGNATURE, 1, 1,
+             "a UTF-8 signature (EF BB BF), read as the start of the first word");
+    if (scan.content_over && scan.end_offset + 1 < scan.offset)
+        note(report, F_INNER_END, 1, scan.end_line,
+             "a 0x1A at byte " + std::to_string(scan.end_offset) + " ends the list: the " +
+                 std::to_string(scan.offset - scan.end_offset - 1) +
+                 " bytes after it are never read, and the game adds no word");
+    if (scan.crlf > 0 && scan.lf > 0)
+        note(report, F_MIXED_ENDS, 1, std::min(scan.first_crlf_line, scan.first_lf_line),
+             "mixed line ends: " + std::to_string(scan.crlf) + " CR LF (first on line " +
+                 std::to_string(scan.first_crlf_line) + "), " + std::to_string(scan.lf) +
+                 " bare LF (first on line " + std::to_string(scan.first_lf_line) + ")");
+    uint64_t content_length = scan.content_over ? scan.end_offset : scan.offset;
+    if (content_length > 0 && scan.previous != '\n')
+        note(report, F_NO_LAST_END, 1, scan.line, "the last line has no line end");
+}
+
+static void print_report(const Report &report, const FirstPass &pass, const ListScan &scan)
+{
+    const char *path = report.path;
+    if (pass.words > DRAWABLE)
+        printf("%s: %llu words, a draw reaches the first %llu\n", path,
+               (unsigned long long)pass.words, (unsigned long long)DRAWABLE);
+    else
+        printf("%s: %llu words, a draw reaches all of them\n", path,
+               (unsigned long long)pass.words);
+    printf("%s: line ends: %llu CR LF, %llu bare LF\n", path, (unsigned long long)scan.crlf,
+           (unsigned long long)scan.lf);
+    std::string summary;
+    for (int kind = 0; kind < FINDINGS; kind++) {
+        for (const std::string &line : report.shown[kind]) {
+            if (!line.empty())
+                printf("%s\n", line.c_str());
+            else
+                printf("%s: and %llu more: %s\n", path,
+                       (unsigned long long)(report.count[kind] - SHOWN), FINDING_NAMES[kind]);
+        }
+        if (report.count[kind] > 0)
+            summary += (summary.empty() ? "" : ", ") + std::string(FINDING_NAMES[kind]) + " " +
+                       std::to_string(report.count[kind]);
+    }
+    if (summary.empty())
+        printf("%s: nothing to fix\n", path);
+    else
+        printf("%s: to fix: %s\n", path, summary.c_str());
+}
+
+int run_check(const char *path)
+{
+    DicFile file;
+    if (!open_list_for_reading(&file, path))
+        return 2;
+    Report report;
+    report.path = path;
+    FirstPass first;
+    first.report = &report;
+    ListScan scan;
+    bool read = scan_list(&file, &scan, first_pass_word, first_pass_bare_cr, &first);
+    if (read && first.words > DRAWABLE)
+        report.count[F_UNREACHABLE] = first.words - DRAWABLE;
+
+    RepeatedHashes repeated;
+    if (read && find_repeated(first.hashes, &repeated) > 0) {
+        SecondPass second;
+        second.report = &report;
+        second.repeated = &repeated;
+        ListScan again;
+        read = scan_list(&file, &again, second_pass_word, ignore_bare_cr, &second);
+    }
+    dic_file_close(&file);
+    if (!read) {
+        complain("%s: read error", path);
+        return 2;
+    }
+    note_file_findings(&report, scan);
+    print_report(report, first, scan);
+    for (uint64_t count : report.count) {
+        if (count > 0)
+            return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,16 @@
+// What each platform provides to wordguess-list: conversion between the
+// input's encoding and CP949, and standard input as bytes.
+#pragma once
+
+#include <cstddef>
+
+// Converts CP949 text to UTF-8 into out (room bytes).  False when the text
+// holds a byte sequence that is no CP949 character, or out is too small.
+bool text_cp949_to_utf8(const char *in, size_t length, char *out, size_t room, size_t *written);
+
+// Converts valid UTF-8 text to CP949 into out (room bytes).  False when a
+// character has no CP949 form, or out is too small.
+bool text_utf8_to_cp949(const char *in, size_t length, char *out, size_t room, size_t *written);
+
+// Standard input delivers its bytes unchanged.
+void binary_standard_input();

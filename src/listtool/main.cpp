@@ -1,0 +1,182 @@
+// wordguess-list: builds and checks the game's word list.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "check.h"
+#include "import.h"
+#include "list_files.h"
+
+static const char USAGE[] =
+    "usage: wordguess-list check [FILE]\n"
+    "       wordguess-list import [--from utf-8|cp949] [--min N] [--max N] [--keep-order]\n"
+    "                             [--dry-run] [FILE...]\n"
+    "       wordguess-list --help | --version\n";
+
+static const char HELP[] =
+    "\n"
+    "Builds and checks the word list of wordguess, dic.txt.\n"
+    "\n"
+    "check [FILE]   reads FILE (default dic.txt) as the game reads it and reports,\n"
+    "               with line numbers, what the game makes of it.  Exit status 0\n"
+    "               when there is nothing to fix, 1 when there is, 2 when the file\n"
+    "               cannot be read.\n"
+    "\n"
+    "import [FILE...]\n"
+    "               takes every white-space separated word of the files (standard\n"
+    "               input when there is none, or for -), upper-cases a-z, converts\n"
+    "               it to CP949 and appends to dic.txt in the current folder each\n"
+    "               word the list does not hold yet, once, in a shuffled order.\n"
+    "               Words of anything but the letters A-Z and Hangul syllables are\n"
+    "               skipped, and so are words over 39 bytes in CP949.  Prints one\n"
+    "               line: added, already there, repeated, skipped by reason.\n"
+    "               Exit status 0 when done, 2 when nothing was added because\n"
+    "               something failed.\n"
+    "  --from ENC   the input's encoding: utf-8 (the default) or cp949\n"
+    "  --min N      skip words of fewer than N characters\n"
+    "  --max N      skip words of more than N characters\n"
+    "  --keep-order append the new words in the input's order\n"
+    "  --dry-run    count, but write nothing\n"
+    "\n"
+    "--help         shows this text\n"
+    "--version      shows the version\n";
+
+static int usage_error(const char *format, const char *what)
+{
+    fflush(stdout);
+    fputs("wordguess-list: ", stderr);
+    fprintf(stderr, format, what);
+    fputs(" (see wordguess-list --help)\n", stderr);
+    return 2;
+}
+
+static bool is_help(const char *arg)
+{
+    return strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0;
+}
+
+static int show_help()
+{
+    printf("%s%s", USAGE, HELP);
+    return 0;
+}
+
+// A whole number of characters, 1 or more.
+static bool parse_count(const char *text, long *count)
+{
+    if (*text < '0' || *text > '9')
+        return false;
+    char *end;
+    errno = 0;
+    long value = strtol(text, &end, 10);
+    if (*end != '\0' || errno != 0 || value < 1)
+        return false;
+    *count = value;
+    return true;
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE": null
+// when arg is not that option.  Moves *i past a separate value.
+static const char *option_value(const char *name, int argc, char **argv, int *i, bool *missing)
+{
+    const char *arg = argv[*i];
+    size_t length = strlen(name);
+    if (strncmp(arg, name, length) != 0)
+        return nullptr;
+    if (arg[length] == '=')
+        return arg + length + 1;
+    if (arg[length] != '\0')
+        return nullptr;
+    if (*i + 1 >= argc) {
+        *missing = true;
+        return nullptr;
+    }
+    return argv[++*i];
+}
+
+static int import_command(int argc, char **argv)
+{
+    ImportOptions options = {};
+    options.rules.from = Encoding::utf8;
+    int i = 2;
+    for (; i < argc; i++) {
+        const char *arg = argv[i];
+        bool missing = false;
+        const char *value;
+        if (strcmp(arg, "--") == 0) {
+            i++;
+            break;
+        } else if (arg[0] != '-' || strcmp(arg, "-") == 0) {
+            break;
+        } else if (is_help(arg)) {
+            return show_help();
+        } else if (strcmp(arg, "--keep-order") == 0) {
+            options.keep_order = true;
+        } else if (strcmp(arg, "--dry-run") == 0) {
+            options.dry_run = true;
+        } else if ((value = option_value("--from", argc, argv, &i, &missing))) {
+            if (strcmp(value, "utf-8") == 0 || strcmp(value, "UTF-8") == 0 ||
+                strcmp(value, "utf8") == 0)
+                options.rules.from = Encoding::utf8;
+            else if (strcmp(value, "cp949") == 0 || strcmp(value, "CP949") == 0)
+                options.rules.from = Encoding::cp949;
+            else
+                return usage_error("unknown encoding for --from: %s (utf-8 or cp949)", value);
+        } else if ((value = option_value("--min", argc, argv, &i, &missing))) {
+            if (!parse_count(value, &options.rules.min_chars))
+                return usage_error("--min needs a whole number from 1: %s", value);
+        } else if ((value = option_value("--max", argc, argv, &i, &missing))) {
+            if (!parse_count(value, &options.rules.max_chars))
+                return usage_error("--max needs a whole number from 1: %s", value);
+        } else if (missing) {
+            return usage_error("%s needs a value", arg);
+        } else {
+            return usage_error("unknown option %s", arg);
+        }
+    }
+    if (options.rules.max_chars > 0 && options.rules.min_chars > options.rules.max_chars)
+        return usage_error("%s: --min is more than --max", "import");
+    options.files = argv + i;
+    options.file_count = argc - i;
+    return run_import(options);
+}
+
+static int check_command(int argc, char **argv)
+{
+    const char *path = "dic.txt";
+    int i = 2;
+    if (i < argc && is_help(argv[i]))
+        return show_help();
+    if (i < argc && strcmp(argv[i], "--") == 0)
+        i++;
+    else if (i < argc && argv[i][0] == '-' && argv[i][1] != '\0')
+        return usage_error("unknown option %s", argv[i]);
+    if (i < argc)
+        path = argv[i++];
+    if (i < argc)
+        return usage_error("check takes one file: %s is one too many", argv[i]);
+    return run_check(path);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        fputs(USAGE, stderr);
+        return 2;
+    }
+    const char *command = argv[1];
+    if (is_help(command))
+        return show_help();
+    if (strcmp(command, "--version") == 0) {
+        printf("wordguess-list %s\n", WORDGUESS_VERSION);
+        return 0;
+    }
+    if (strcmp(command, "check") == 0)
+        return check_command(argc, argv);
+    if (strcmp(command, "import") == 0)
+        return import_command(argc, argv);
+    if (command[0] == '-')
+        return usage_error("unknown option %s", command);
+    return usage_error("unknown command %s", command);
+}

@@ -1,0 +1,125 @@
+#include "word_filter.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "list_platform.h"
+#include "word_scan.h"
+
+// The length of the UTF-8 sequence at s (left bytes) and its code point;
+// 0 when it is no valid sequence.
+static size_t decode_utf8(const unsigned char *s, size_t left, uint32_t *code)
+{
+    unsigned char c = s[0];
+    size_t length;
+    uint32_t least;
+    if (c < 0x80) {
+        *code = c;
+        return 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        least = 0x80;
+        *code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        least = 0x800;
+        *code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        least = 0x10000;
+        *code = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (left < length)
+        return 0;
+    for (size_t i = 1; i < length; i++) {
+        if ((s[i] & 0xC0) != 0x80)
+            return 0;
+        *code = (*code << 6) | (s[i] & 0x3F);
+    }
+    if (*code < least || *code > 0x10FFFF || (*code >= 0xD800 && *code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+bool valid_utf8(const char *text, size_t length)
+{
+    const unsigned char *s = (const unsigned char *)text;
+    uint32_t code;
+    for (size_t i = 0; i < length;) {
+        size_t n = decode_utf8(s + i, length - i, &code);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+// A-Z (a-z being upper-cased first) and the 11,172 Hangul syllables.
+static bool is_letter(uint32_t code)
+{
+    return (code >= 'A' && code <= 'Z') || (code >= 0xAC00 && code <= 0xD7A3);
+}
+
+// The number of characters of valid UTF-8 text when all are letters; -1
+// otherwise.
+static long count_letters(const char *text, size_t length)
+{
+    const unsigned char *s = (const unsigned char *)text;
+    long count = 0;
+    uint32_t code;
+    for (size_t i = 0; i < length; count++) {
+        size_t n = decode_utf8(s + i, length - i, &code);
+        if (n == 0 || !is_letter(code))
+            return -1;
+        i += n;
+    }
+    return count;
+}
+
+Skip make_word(const WordRules &rules, const char *piece, size_t length, char *word)
+{
+    // A CP949 character of two bytes is at most three in UTF-8.
+    char text[PIECE_MAX * 3 / 2 + 4];
+    size_t text_length = 0;
+    if (length > PIECE_MAX)
+        return SKIP_TOO_LONG;
+    if (rules.from == Encoding::cp949) {
+        if (!text_cp949_to_utf8(piece, length, text, sizeof text, &text_length))
+            return SKIP_INVALID;
+    } else {
+        if (!valid_utf8(piece, length))
+            return SKIP_INVALID;
+        memcpy(text, piece, length);
+        text_length = length;
+    }
+    // As the game does, but by character: in UTF-8 a byte a-z is always
+    // the letter itself.
+    for (size_t i = 0; i < text_length; i++) {
+        if (text[i] >= 'a' && text[i] <= 'z')
+            text[i] = (char)(text[i] - 'a' + 'A');
+    }
+
+    char cp949[sizeof text];
+    size_t cp949_length;
+    if (!text_utf8_to_cp949(text, text_length, cp949, sizeof cp949, &cp949_length))
+        return SKIP_NO_FORM;
+    long chars = count_letters(text, text_length);
+    if (chars < 0)
+        return SKIP_NOT_LETTERS;
+    // The second byte of a rarer Hangul syllable can be a-z; the game
+    // upper-cases every byte typed, so no guess would ever match it.
+    for (size_t i = 0; i < cp949_length; i++) {
+        if (cp949[i] >= 'a' && cp949[i] <= 'z')
+            return SKIP_UNWINNABLE;
+    }
+    if (cp949_length >= WORD_SIZE)
+        return SKIP_TOO_LONG;
+    if ((rules.min_chars > 0 && chars < rules.min_chars) ||
+        (rules.max_chars > 0 && chars > rules.max_chars))
+        return SKIP_LENGTH;
+    memcpy(word, cp949, cp949_length);
+    word[cp949_length] = '\0';
+    return SKIP_NONE;
+}

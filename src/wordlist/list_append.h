@@ -1,0 +1,60 @@
+// Adding lines to the word list the way every writer of it must: under the
+// list's lock from the duplicate check to the end, after the repairs that
+// let the new lines be read back, with one write that reaches the disk
+// before anyone is told, and nothing left behind when it fails.
+//
+//     ListAppend append;
+//     if (list_append_begin(&append, "dic.txt")) {
+//         if (list_append_holds(&append, word) == Lookup::absent)
+//             result = list_append_lines(&append, "WORD\r\n", 6);
+//         list_append_end(&append);
+//     }
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "dic_file.h"
+#include "word_find.h"
+
+struct ListAppend {
+    DicFile file;
+    const char *path;
+    bool created;        // this call made the file
+    bool saved;          // lines of this call are on stable storage
+    bool folder_synced;  // the new file's folder entry is too
+    bool end_known;      // end holds from the last search of the whole file
+    uint64_t searched_size;
+    LookupEnd end;
+};
+
+enum class AppendResult {
+    saved,      // on stable storage
+    refused,    // could not be read back: a 0x1A in the file before its
+                // last byte, or in the lines; lines not ending in CR LF
+    failed,     // a read, write or flush failed: the file is as it was
+};
+
+// Opens path for reading and appending under the exclusive lock, creating
+// it when it is missing and remembering so.  path must outlive the append.
+// False when it cannot be opened so; nothing is open then.
+bool list_append_begin(ListAppend *append, const char *path);
+
+// Looks word up in the locked file (see word_find.h).
+Lookup list_append_holds(ListAppend *append, const char *word);
+
+// Adds lines (length bytes of whole lines, each ending in CR LF) at the end
+// of the file with one write, then forces them to the disk.  Before that a
+// 0x1A as the file's very last byte is dropped, and a last line without a
+// line end gets a CR LF.  Anything but saved leaves the file as it was
+// before the call.  May be called again for more lines.
+AppendResult list_append_lines(ListAppend *append, const char *lines, size_t length);
+
+// Closes the file and releases the lock.  A file made by this append that
+// got no lines saved is removed first.  False when closing reported an
+// error, which cannot undo what was saved.
+bool list_append_end(ListAppend *append);
+
+// Looks word up in the file path names without taking the lock: for a file
+// that can be read but not written.
+Lookup list_holds(const char *path, const char *word);

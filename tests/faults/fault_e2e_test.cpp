@@ -1,0 +1,368 @@
+// Every system call the draw and the add make on dic.txt, failing in turn:
+// the built program runs with a preloaded shim (fault_shim.cpp) that
+// counts those calls and makes the n-th one fail, once, with each error
+// that call can give.  For every one the file is either as it was or holds
+// exactly the new line, the message says which, and the program goes on to
+// the menu.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include "harness.h"
+
+using namespace harness;
+
+namespace {
+
+const std::string PROMPT = screen("\n\t추가할 단어를 입력 : ");
+const std::string EXISTS = screen("\n\t입력하신 단어는 존재합니다...\n\t단어추가를 취소합니다...\n");
+const std::string NOT_SAVED = screen("\n\t단어를 저장하지 못했습니다...\n");
+const std::string SAVED = screen("\n\t[APPLE] 단어를 저장하였습니다...\n");
+const std::string NO_WORDS = screen(
+    "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n"
+    "\n\t단어를 추가하신 후 사용해주세요...\n");
+const std::string WON = screen("\n\n\t\t축하합니다... 단어를 맞추셨습니다...\n");
+// Part of the confirmation: the shim notes when the program prints it.
+const std::string CONFIRMATION = cp949("저장하였");
+
+// The errors each call can give; a short count for reads and writes.
+const std::map<std::string, std::vector<std::string>> FAULTS = {
+    {"open", {"eio", "eintr"}},
+    {"open-new", {"eio", "enospc", "eintr"}},
+    {"open-folder", {"eio", "eintr"}},
+    {"flock", {"eio", "eintr"}},
+    {"fstat", {"eio"}},
+    {"stat", {"eio"}},
+    {"pread", {"eio", "eintr", "short"}},
+    {"ftruncate", {"eio", "eintr"}},
+    {"write", {"eio", "enospc", "eintr", "short"}},
+    {"fdatasync", {"eio", "enospc", "eintr"}},
+    {"fsync", {"eio", "enospc", "eintr"}},
+    {"fsync-folder", {"eio", "enospc", "eintr"}},
+    {"unlink", {"eio"}},
+    {"close", {"eio", "eintr"}},
+};
+
+struct Call {
+    std::string name;
+    bool injected;
+};
+
+struct Log {
+    std::vector<Call> calls;
+    std::vector<std::string> lines;  // as written, "- confirm" included
+};
+
+Log read_log(const TempDir &dir)
+{
+    Log log;
+    if (!dir.exists("log"))
+        return log;
+    std::istringstream in(dir.read("log"));
+    std::string line;
+    while (std::getline(in, line)) {
+        log.lines.push_back(line);
+        std::istringstream words(line);
+        std::string n, name, outcome;
+        words >> n >> name >> outcome;
+        if (n != "-")
+            log.calls.push_back({name, outcome == "injected"});
+    }
+    return log;
+}
+
+// Why the shim cannot run, or nothing.
+std::optional<std::string> shim_unusable()
+{
+    if (getenv("WORDGUESS_RUNNER") || getenv("WORDGUESS_PROGRAM"))
+        return "the shim reaches only the native program";
+#if defined(WORDGUESS_SANITIZED)
+    if (std::string(WORDGUESS_ASAN_RUNTIME).find('/') == std::string::npos)
+        return "no shared AddressSanitizer runtime to preload before the shim";
+#endif
+    return std::nullopt;
+}
+
+std::string preload()
+{
+#if defined(WORDGUESS_SANITIZED)
+    // The sanitizer's runtime must come first.
+    return std::string(WORDGUESS_ASAN_RUNTIME) + ":" + WORDGUESS_FAULT_SHIM;
+#else
+    return WORDGUESS_FAULT_SHIM;
+#endif
+}
+
+struct FaultRun {
+    RunResult result;
+    Log log;
+    std::optional<std::string> list;  // dic.txt afterwards
+    std::vector<std::string> others;  // any other file left in the folder
+};
+
+FaultRun run_with_fault(const std::optional<std::string> &before, const std::string &input,
+                   long fault_at, const std::string &fault)
+{
+    TempDir dir, logs;
+    if (before)
+        dir.write("dic.txt", *before);
+    RunOptions options;
+    options.dir = dir.path();
+    options.input = input;
+    options.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_FAULT_LOG=" + logs.file("log"),
+                   "WORDGUESS_FAULT_WATCH=" + CONFIRMATION};
+    if (fault_at > 0) {
+        options.env.push_back("WORDGUESS_FAULT_AT=" + std::to_string(fault_at));
+        options.env.push_back("WORDGUESS_FAULT=" + fault);
+    }
+    FaultRun run;
+    run.result = run_piped(options);
+    run.log = read_log(logs);
+    if (dir.exists("dic.txt"))
+        run.list = dir.read("dic.txt");
+    if (DIR *d = opendir(dir.path().c_str())) {
+        while (dirent *e = readdir(d)) {
+            std::string name = e->d_name;
+            if (name != "." && name != ".." && name != "dic.txt")
+                run.others.push_back(name);
+        }
+        closedir(d);
+    }
+    return run;
+}
+
+// The confirmation comes after the last write to the file and after a
+// flush of the file that succeeded since; for a new file after a flush of
+// its folder too.
+bool flushed_before_confirmation(const Log &log, bool folder_too)
+{
+    bool written = false, flushed = false, folder = false;
+    for (const std::string &line : log.lines) {
+        if (line == "- confirm")
+            return written && flushed && (folder || !folder_too);
+        bool ok = line.size() > 3 && line.compare(line.size() - 3, 3, " ok") == 0;
+        if (line.find(" write ") != std::string::npos) {
+            written = true;
+            flushed = folder = false;
+        } else if (ok && (line.find(" fdatasync ") != std::string::npos ||
+                          line.find(" fsync ") != std::string::npos)) {
+            flushed = written;
+        } else if (ok && line.find(" fsync-folder ") != std::string::npos) {
+            folder = true;
+        }
+    }
+    return false;
+}
+
+struct Tally {
+    size_t points = 0;
+    size_t faults = 0;
+};
+
+// Runs the clean case, then every call failing in turn with each of its
+// errors, holding each run to check; EINTR must change nothing.
+template <typename Check>
+Tally every_fault(const std::optional<std::string> &before, const std::string &input,
+                  Check check)
+{
+    Tally tally;
+    FaultRun clean = run_with_fault(before, input, 0, "");
+    check(clean, "none");
+    if (testing::Test::HasFailure())
+        return tally;
+    tally.points = clean.log.calls.size();
+    for (size_t i = 0; i < clean.log.calls.size(); i++) {
+        const std::string &name = clean.log.calls[i].name;
+        auto faults = FAULTS.find(name);
+        EXPECT_NE(faults, FAULTS.end()) << "no faults listed for " << name;
+        if (faults == FAULTS.end())
+            continue;
+        for (const std::string &fault : faults->second) {
+            std::string where = "call " + std::to_string(i + 1) + " " + name + " " + fault;
+            SCOPED_TRACE(where);
+            FaultRun run = run_with_fault(before, input, (long)i + 1, fault);
+            tally.faults++;
+            bool hit = run.log.calls.size() > i && run.log.calls[i].injected;
+            EXPECT_TRUE(hit) << "the fault did not hit";
+            if (!hit)
+                return tally;
+            check(run, fault);
+            if (fault == "eintr") {
+                EXPECT_EQ(run.result.out, clean.result.out) << "EINTR reported";
+                EXPECT_EQ(run.list, clean.list) << "EINTR changed the outcome";
+            }
+            if (testing::Test::HasFatalFailure())
+                return tally;
+        }
+    }
+    return tally;
+}
+
+void report(const char *what, const Tally &tally)
+{
+    printf("%s: %zu injection points, %zu faults injected, %s\n", what, tally.points,
+           tally.faults,
+           testing::Test::HasFailure() ? "INVARIANTS BROKEN" : "every invariant held");
+}
+
+// The program lived through it and came back to the menu.
+void expect_menu_again(const FaultRun &run, const std::string &answer_prefix)
+{
+    EXPECT_TRUE(run.result.exited) << "signal " << run.result.signal;
+    EXPECT_EQ(run.result.exit_code, 1);
+    EXPECT_EQ(run.result.out.rfind(menu()), run.result.out.size() - menu().size());
+    EXPECT_EQ(run.result.out.compare(0, answer_prefix.size(), answer_prefix), 0);
+    EXPECT_TRUE(run.others.empty()) << run.others[0];
+}
+
+// An add: before and after are byte for byte; anything else than the
+// saved line says it was not saved.
+Tally add_faults(const std::optional<std::string> &before, const std::string &after,
+                 bool new_file)
+{
+    return every_fault(before, "2\napple\n", [&](const FaultRun &run, const std::string &) {
+        expect_menu_again(run, menu() + PROMPT);
+        const std::string &out = run.result.out;
+        bool said_saved = out == menu() + PROMPT + SAVED + menu();
+        if (said_saved) {
+            EXPECT_EQ(run.list, after);
+            EXPECT_TRUE(flushed_before_confirmation(run.log, new_file));
+        } else {
+            EXPECT_EQ(out, menu() + PROMPT + NOT_SAVED + menu());
+            EXPECT_EQ(run.list, before);
+        }
+    });
+}
+
+std::string numbered_words(int count)
+{
+    std::string list;
+    char word[16];
+    for (int i = 0; i < count; i++) {
+        snprintf(word, sizeof word, "W%05d\r\n", i);
+        list += word;
+    }
+    return list;
+}
+
+class Faults : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (auto why = shim_unusable())
+            GTEST_SKIP() << *why;
+    }
+};
+
+// Three blocks of words, then a last line with no line end and an end
+// mark: the add reads, cuts the mark, repairs, writes and flushes.
+TEST_F(Faults, AddToAList)
+{
+    std::string list = numbered_words(20000) + "PLUM";
+    Tally tally = add_faults(list + "\x1A", list + "\r\nAPPLE\r\n", false);
+    report("add to a list", tally);
+    EXPECT_GE(tally.points, 14u);
+}
+
+TEST_F(Faults, AddCreatingTheList)
+{
+    Tally tally = add_faults(std::nullopt, "APPLE\r\n", true);
+    report("add creating the list", tally);
+    EXPECT_GE(tally.points, 12u);
+}
+
+TEST_F(Faults, AddOfAWordTheListHolds)
+{
+    std::string list = numbered_words(20000) + "APPLE\r\n";
+    Tally tally = every_fault(list, "2\napple\n", [&](const FaultRun &run, const std::string &) {
+        expect_menu_again(run, menu() + PROMPT);
+        const std::string &out = run.result.out;
+        EXPECT_TRUE(out == menu() + PROMPT + EXISTS + menu() ||
+                    out == menu() + PROMPT + NOT_SAVED + menu())
+            << out;
+        EXPECT_EQ(run.list, list);
+    });
+    report("add of a word the list holds", tally);
+    EXPECT_GE(tally.points, 8u);
+}
+
+// The one word stands after three blocks of tokens too long to be words:
+// a draw that reads wrongly finds a piece of one, which the game shows.
+TEST_F(Faults, Draw)
+{
+    std::string filler;
+    while (filler.size() < 3 * 65536)
+        filler += std::string(45, 'L') + "\r\n";
+    std::string list = filler + "GRAPE\r\n" + filler;
+    Tally tally = every_fault(list, "1\ng\ngrape\n", [&](const FaultRun &run, const std::string &) {
+        EXPECT_TRUE(run.result.exited) << "signal " << run.result.signal;
+        EXPECT_EQ(run.result.exit_code, 1);
+        const std::string &out = run.result.out;
+        // The rest of the input then goes to the menu.
+        bool no_words = out.compare(0, (menu() + NO_WORDS + menu()).size(),
+                                    menu() + NO_WORDS + menu()) == 0;
+        bool won = out.find(WON + menu()) != std::string::npos;
+        EXPECT_TRUE(no_words || won) << out;
+        EXPECT_EQ(run.list, list);
+        EXPECT_TRUE(run.others.empty());
+    });
+    report("draw", tally);
+    EXPECT_GE(tally.points, 10u);
+}
+
+// A copy makes the list and fails to write its word while a second copy
+// waits for the lock on the new file.  The first removes the file; the
+// second must not write into the removed file but make the list anew.
+TEST_F(Faults, CopyWaitingOnAListRemovedAfterAFailureAddsToANewOne)
+{
+    TempDir dir, logs;
+    RunOptions failing;
+    failing.dir = dir.path();
+    failing.input = "2\napple\n";
+    failing.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_FAULT_LOG=" + logs.file("failing"),
+                   "WORDGUESS_FAULT_ON=write", "WORDGUESS_FAULT=eio",
+                   "WORDGUESS_FAULT_PAUSE_MS=1500"};
+    RunOptions waiting;
+    waiting.dir = dir.path();
+    waiting.input = "2\nfig\n";
+    waiting.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_FAULT_LOG=" + logs.file("waiting")};
+    // It starts once the first copy has made the file.
+    std::string list = dir.file("dic.txt");
+    waiting.in_child = [list] {
+        for (int i = 0; i < 500 && access(list.c_str(), F_OK) != 0; i++)
+            usleep(10000);
+    };
+    std::vector<RunResult> runs = run_piped_together({failing, waiting});
+    EXPECT_EQ(runs[0].out, menu() + PROMPT + NOT_SAVED + menu());
+    EXPECT_EQ(runs[1].out, menu() + PROMPT + screen("\n\t[FIG] 단어를 저장하였습니다...\n") + menu());
+    ASSERT_TRUE(dir.exists("dic.txt"));
+    EXPECT_EQ(dir.read("dic.txt"), "FIG\r\n");
+    // The second copy opened the first one's file, then made its own.
+    std::string log = logs.read("waiting");
+    size_t opened = log.find(" open ok");
+    EXPECT_NE(opened, std::string::npos) << log;
+    EXPECT_NE(log.find(" open-new ok", opened), std::string::npos) << log;
+}
+
+// The program must flush the file, and a new file's folder, between its
+// last write and the confirmation.
+TEST_F(Faults, ConfirmationFollowsTheFlush)
+{
+    FaultRun added = run_with_fault("PEAR\r\n", "2\napple\n", 0, "");
+    ASSERT_EQ(added.result.out, menu() + PROMPT + SAVED + menu());
+    EXPECT_TRUE(flushed_before_confirmation(added.log, false));
+    FaultRun created = run_with_fault(std::nullopt, "2\napple\n", 0, "");
+    ASSERT_EQ(created.result.out, menu() + PROMPT + SAVED + menu());
+    EXPECT_TRUE(flushed_before_confirmation(created.log, true));
+}
+
+}  // namespace

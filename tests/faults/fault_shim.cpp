@@ -1,0 +1,279 @@
+// Preloaded into the program under test: watches every system call the
+// program makes on dic.txt (and on the folder it flushes) and makes one of
+// them fail on demand.
+//
+//   WORDGUESS_FAULT_LOG=file    one line per call: "<n> <call> <outcome>",
+//                               and "- confirm" when the program writes
+//                               WORDGUESS_FAULT_WATCH to standard output
+//   WORDGUESS_FAULT_AT=n        the n-th call (from 1) fails, once
+//   WORDGUESS_FAULT_ON=call     or the first call of that name does
+//   WORDGUESS_FAULT=kind        eio, enospc, eintr or short (a read or
+//                               write of half the bytes)
+//   WORDGUESS_FAULT_PAUSE_MS=t  the failing call waits t ms first, so that
+//                               another copy can come up against the lock
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+enum class Kind { none, eio, enospc, eintr, short_count };
+
+// What a fd is to the shim.
+enum Watched : unsigned char { NOT_WATCHED, LIST_FILE, FOLDER };
+const int MAX_FD = 4096;
+Watched watched[MAX_FD];
+
+long calls;
+long fault_at;
+const char *fault_on;
+long pause_ms;
+Kind fault_kind = Kind::none;
+int log_fd = -1;
+bool ready;
+
+template <typename F>
+F real(const char *name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+using write_fn = ssize_t (*)(int, const void *, size_t);
+
+write_fn real_write()
+{
+    static write_fn f = real<write_fn>("write");
+    return f;
+}
+
+void setup()
+{
+    if (ready)
+        return;
+    ready = true;
+    const char *at = getenv("WORDGUESS_FAULT_AT");
+    const char *kind = getenv("WORDGUESS_FAULT");
+    fault_at = at ? atol(at) : 0;
+    fault_on = getenv("WORDGUESS_FAULT_ON");
+    const char *pause = getenv("WORDGUESS_FAULT_PAUSE_MS");
+    pause_ms = pause ? atol(pause) : 0;
+    if (kind) {
+        if (strcmp(kind, "eio") == 0)
+            fault_kind = Kind::eio;
+        else if (strcmp(kind, "enospc") == 0)
+            fault_kind = Kind::enospc;
+        else if (strcmp(kind, "eintr") == 0)
+            fault_kind = Kind::eintr;
+        else if (strcmp(kind, "short") == 0)
+            fault_kind = Kind::short_count;
+    }
+    const char *log = getenv("WORDGUESS_FAULT_LOG");
+    if (log) {
+        using open_fn = int (*)(const char *, int, ...);
+        log_fd = real<open_fn>("open")(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    }
+}
+
+void log_line(const char *text)
+{
+    if (log_fd >= 0)
+        real_write()(log_fd, text, strlen(text));
+}
+
+bool is_list_path(const char *path)
+{
+    if (!path)
+        return false;
+    const char *slash = strrchr(path, '/');
+    return strcmp(slash ? slash + 1 : path, "dic.txt") == 0;
+}
+
+bool is_watched(int fd)
+{
+    return fd >= 0 && fd < MAX_FD && watched[fd] != NOT_WATCHED;
+}
+
+// Counts one call; the kind of fault it is to suffer, if any.
+Kind count_call(const char *name)
+{
+    setup();
+    long n = ++calls;
+    bool hit = n == fault_at || (fault_on && strcmp(fault_on, name) == 0);
+    if (hit)
+        fault_on = nullptr;  // once
+    Kind kind = hit ? fault_kind : Kind::none;
+    if (hit && pause_ms > 0)
+        usleep((useconds_t)pause_ms * 1000);
+    char line[96];
+    snprintf(line, sizeof line, "%ld %s %s\n", n, name, kind == Kind::none ? "ok" : "injected");
+    log_line(line);
+    return kind;
+}
+
+// The error a fault gives, for calls that fail whole.
+int fail(Kind kind)
+{
+    errno = kind == Kind::enospc ? ENOSPC : kind == Kind::eintr ? EINTR : EIO;
+    return -1;
+}
+
+// Counts a call that can only fail whole; true when it is to fail, with
+// errno set.
+bool fails(const char *name)
+{
+    Kind kind = count_call(name);
+    if (kind == Kind::none || kind == Kind::short_count)
+        return false;
+    fail(kind);
+    return true;
+}
+
+int open_watched(const char *name, const char *path, int flags, mode_t mode)
+{
+    using open_fn = int (*)(const char *, int, ...);
+    static open_fn real_open = real<open_fn>("open");
+    bool folder = (flags & O_DIRECTORY) != 0;
+    if (!is_list_path(path) && !folder)
+        return real_open(path, flags, mode);
+    Kind kind = count_call(folder ? "open-folder" : name);
+    if (kind != Kind::none && kind != Kind::short_count)
+        return fail(kind);
+    int fd = real_open(path, flags, mode);
+    if (fd >= 0 && fd < MAX_FD)
+        watched[fd] = folder ? FOLDER : LIST_FILE;
+    return fd;
+}
+
+mode_t mode_of(int flags, va_list args)
+{
+    return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(args, int) : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = mode_of(flags, args);
+    va_end(args);
+    return open_watched((flags & O_EXCL) ? "open-new" : "open", path, flags, mode);
+}
+
+// The same calls under the names of large-file builds.
+int open64(const char *path, int flags, ...) __attribute__((alias("open")));
+ssize_t pread64(int fd, void *buf, size_t size, off_t offset) __attribute__((alias("pread")));
+int ftruncate64(int fd, off_t size) __attribute__((alias("ftruncate")));
+
+int flock(int fd, int operation)
+{
+    static auto real_flock = real<int (*)(int, int)>("flock");
+    if (is_watched(fd) && fails("flock"))
+        return -1;
+    return real_flock(fd, operation);
+}
+
+int fstat(int fd, struct stat *st)
+{
+    static auto real_fstat = real<int (*)(int, struct stat *)>("fstat");
+    if (is_watched(fd) && fails("fstat"))
+        return -1;
+    return real_fstat(fd, st);
+}
+
+int stat(const char *path, struct stat *st)
+{
+    static auto real_stat = real<int (*)(const char *, struct stat *)>("stat");
+    if (is_list_path(path) && fails("stat"))
+        return -1;
+    return real_stat(path, st);
+}
+
+ssize_t pread(int fd, void *buf, size_t size, off_t offset)
+{
+    static auto real_pread = real<ssize_t (*)(int, void *, size_t, off_t)>("pread");
+    if (is_watched(fd)) {
+        Kind kind = count_call("pread");
+        if (kind == Kind::short_count && size > 1)
+            size /= 2;
+        else if (kind != Kind::none && kind != Kind::short_count)
+            return fail(kind);
+    }
+    return real_pread(fd, buf, size, offset);
+}
+
+int ftruncate(int fd, off_t size)
+{
+    static auto real_ftruncate = real<int (*)(int, off_t)>("ftruncate");
+    if (is_watched(fd) && fails("ftruncate"))
+        return -1;
+    return real_ftruncate(fd, size);
+}
+
+ssize_t write(int fd, const void *bytes, size_t length)
+{
+    if (fd == STDOUT_FILENO) {
+        setup();
+        const char *watch = getenv("WORDGUESS_FAULT_WATCH");
+        if (watch && *watch && memmem(bytes, length, watch, strlen(watch)))
+            log_line("- confirm\n");
+    }
+    if (is_watched(fd)) {
+        Kind kind = count_call("write");
+        if (kind == Kind::short_count && length > 1)
+            length /= 2;
+        else if (kind != Kind::none && kind != Kind::short_count)
+            return fail(kind);
+    }
+    return real_write()(fd, bytes, length);
+}
+
+int fsync(int fd)
+{
+    static auto real_fsync = real<int (*)(int)>("fsync");
+    if (is_watched(fd) && fails(watched[fd] == FOLDER ? "fsync-folder" : "fsync"))
+        return -1;
+    return real_fsync(fd);
+}
+
+int fdatasync(int fd)
+{
+    static auto real_fdatasync = real<int (*)(int)>("fdatasync");
+    if (is_watched(fd) && fails("fdatasync"))
+        return -1;
+    return real_fdatasync(fd);
+}
+
+int unlink(const char *path)
+{
+    static auto real_unlink = real<int (*)(const char *)>("unlink");
+    if (is_list_path(path) && fails("unlink"))
+        return -1;
+    return real_unlink(path);
+}
+
+int close(int fd)
+{
+    static auto real_close = real<int (*)(int)>("close");
+    if (!is_watched(fd))
+        return real_close(fd);
+    watched[fd] = NOT_WATCHED;
+    Kind kind = count_call("close");
+    int done = real_close(fd);
+    // As the kernel does: the descriptor is gone whatever is reported.
+    if (kind != Kind::none && kind != Kind::short_count)
+        return fail(kind);
+    return done;
+}
+
+}  // extern "C"

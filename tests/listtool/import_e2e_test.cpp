@@ -1,0 +1,347 @@
+// wordguess-list import: what it adds to dic.txt, byte for byte, what it
+// counts, and what it refuses; with the game adding at the same time.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "list_run.h"
+
+using namespace harness;
+
+namespace {
+
+// Every reason to skip a piece, a repeat, a signature to drop, and the
+// words that go in: APPLE BANANA CHERRY TREE and a Korean word.
+const std::string FIXTURE = "\xEF\xBB\xBF" "apple Banana\tcherry apple\r\n"
+                            "e-mail apple's caf\xC3\xA9 \xF0\x9F\x98\x80\n"
+                            "ab\xFF \xEA\xB0\xB5 " + std::string(40, 'x') + " ab\n"
+                            "  tree \xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4\n";
+const std::string KOREAN = cp949("한국어");
+const std::string SKIPPED =
+    "skipped 8 (not UTF-8 1, no CP949 form 2, not letters 2, cannot be won 1, too long 1, "
+    "outside --min/--max 1)\n";
+
+const std::optional<std::string> NO_FILE;
+
+struct ImportCase {
+    const char *name;
+    std::optional<std::string> before;
+    std::string after;
+    int already;  // words of the input the list held before
+};
+
+void PrintTo(const ImportCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ListToolImport : public testing::TestWithParam<ImportCase> {};
+
+// Run twice: the second run finds every word there and adds nothing.
+TEST_P(ListToolImport, AddsTheNewWordsOnceEvenRunTwice)
+{
+    const ImportCase &c = GetParam();
+    TempDir dir;
+    dir.write("input.txt", FIXTURE);
+    if (c.before)
+        dir.write("dic.txt", *c.before);
+    const std::vector<std::string> args = {"import", "--keep-order", "--min", "3", "input.txt"};
+
+    RunResult first = run_list(dir.path(), args);
+    EXPECT_EQ(first.out, "added " + std::to_string(5 - c.already) + ", already there " +
+                             std::to_string(c.already) + ", repeated 1, " + SKIPPED);
+    EXPECT_EQ(first.exit_code, 0);
+    EXPECT_EQ(dir.read("dic.txt"), c.after);
+
+    RunResult second = run_list(dir.path(), args);
+    EXPECT_EQ(second.out, "added 0, already there 5, repeated 1, " + SKIPPED);
+    EXPECT_EQ(second.exit_code, 0);
+    EXPECT_EQ(dir.read("dic.txt"), c.after);
+}
+
+const std::string ADDED = "APPLE\r\nBANANA\r\nCHERRY\r\nTREE\r\n" + KOREAN + "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListToolImport,
+    testing::Values(
+        ImportCase{"IntoAMissingList", NO_FILE, ADDED, 0},
+        ImportCase{"IntoAnEmptyList", "", ADDED, 0},
+        ImportCase{"AfterWhatTheListHolds", "PLUM\r\n", "PLUM\r\n" + ADDED, 0},
+        // The last line gets its line end, the end mark goes, CHERRY is there.
+        ImportCase{"RepairsTheEndFirst", "CHERRY\r\nPLUM\x1A",
+                   "CHERRY\r\nPLUM\r\nAPPLE\r\nBANANA\r\nTREE\r\n" + KOREAN + "\r\n", 1},
+        // Words past the 39-byte rule and lower-case ones are no match.
+        ImportCase{"MatchesAsTheGameReads", "apple " + std::string(40, 'A') + "\nTREE",
+                   "apple " + std::string(40, 'A') + "\nTREE\r\nAPPLE\r\nBANANA\r\nCHERRY\r\n" +
+                       KOREAN + "\r\n",
+                   1}));
+
+// The words in a generated order, for inputs larger than a few.
+std::string letters_word(int n)
+{
+    std::string word = "W";
+    for (int i = 0; i < 3; i++, n /= 26)
+        word += (char)('A' + n % 26);
+    return word;
+}
+
+std::vector<std::string> lines_of(const std::string &list)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = list.find("\r\n", start)) != std::string::npos;
+         start = end + 2)
+        lines.push_back(list.substr(start, end - start));
+    return lines;
+}
+
+TEST(ListToolImportOrder, ShuffledIsAPermutationOfTheInput)
+{
+    TempDir dir;
+    std::vector<std::string> words;
+    std::string input;
+    for (int i = 0; i < 100; i++) {
+        words.push_back(letters_word(i));
+        input += letters_word(i) + "\n";
+    }
+    std::sort(words.begin(), words.end());
+    RunResult run = run_list(dir.path(), {"import"}, input);
+    EXPECT_EQ(run.exit_code, 0);
+    std::string list = dir.read("dic.txt");
+    std::vector<std::string> lines = lines_of(list);
+    EXPECT_EQ(list.size(), words.size() * 6);  // whole lines only
+    EXPECT_NE(lines, words);                   // 1 in 100! to fail by chance
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, words);
+}
+
+TEST(ListToolImportOrder, KeepOrderKeepsTheInputsOrder)
+{
+    TempDir dir;
+    dir.write("a.txt", "PEAR FIG\n");
+    dir.write("b.txt", "KIWI PEAR\n");
+    RunResult run = run_list(dir.path(), {"import", "--keep-order", "b.txt", "-", "a.txt"},
+                             "LIME\n");
+    EXPECT_EQ(run.out, "added 4, already there 0, repeated 1, skipped 0 (not UTF-8 0, no CP949 "
+                       "form 0, not letters 0, cannot be won 0, too long 0, outside --min/--max "
+                       "0)\n");
+    EXPECT_EQ(dir.read("dic.txt"), "KIWI\r\nPEAR\r\nLIME\r\nFIG\r\n");
+}
+
+TEST(ListToolImportEncodings, Cp949InputAndMaxLength)
+{
+    TempDir dir;
+    // 한국어 apple 가 and an invalid pair; at most two characters.
+    std::string input = KOREAN + " apple \xB0\xA1 ok \xFF\xFF\n";
+    RunResult run = run_list(dir.path(), {"import", "--from", "cp949", "--max=2", "--keep-order"},
+                             input);
+    EXPECT_EQ(run.out, "added 2, already there 0, repeated 0, skipped 3 (not CP949 1, no CP949 "
+                       "form 0, not letters 0, cannot be won 0, too long 0, outside --min/--max "
+                       "2)\n");
+    EXPECT_EQ(dir.read("dic.txt"), "\xB0\xA1\r\nOK\r\n");
+}
+
+TEST(ListToolImportDryRun, CountsAndWritesNothing)
+{
+    TempDir dir;
+    RunResult run = run_list(dir.path(), {"import", "--dry-run"}, "CAT DOG CAT\n");
+    EXPECT_EQ(run.out, "would add 2, already there 0, repeated 1, skipped 0 (not UTF-8 0, no "
+                       "CP949 form 0, not letters 0, cannot be won 0, too long 0, outside "
+                       "--min/--max 0)\n");
+    EXPECT_FALSE(dir.exists("dic.txt"));
+    dir.write("dic.txt", "DOG\r\n");
+    run = run_list(dir.path(), {"import", "--dry-run"}, "CAT DOG\n");
+    EXPECT_EQ(run.out.substr(0, 30), "would add 1, already there 1, ");
+    EXPECT_EQ(dir.read("dic.txt"), "DOG\r\n");
+}
+
+// Nothing to add: a missing list is not created.
+TEST(ListToolImportDryRun, NothingToAddCreatesNoList)
+{
+    TempDir dir;
+    RunResult run = run_list(dir.path(), {"import"}, "e-mail 42\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_FALSE(dir.exists("dic.txt"));
+}
+
+struct RefusedCase {
+    const char *name;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ListToolImportRefused : public testing::TestWithParam<RefusedCase> {};
+
+// One line, status 2, and the list as it was.
+TEST_P(ListToolImportRefused, SaysWhyAndLeavesTheList)
+{
+    const RefusedCase &c = GetParam();
+    TempDir dir;
+    const std::string list = "PLUM\r\n";
+    dir.write("dic.txt", list);
+    dir.write("good.txt", "CAT\n");
+    mkdir(dir.file("folder").c_str(), 0755);
+    RunResult run = run_list(dir.path(), c.args, "DOG\n");
+    EXPECT_EQ(run.out, "wordguess-list: " + c.message + "\n");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(dir.read("dic.txt"), list);
+}
+
+const std::string SEE_HELP = " (see wordguess-list --help)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListToolImportRefused,
+    testing::Values(
+        RefusedCase{"MissingInput", {"import", "good.txt", "none.txt"},
+                    "none.txt: No such file or directory"},
+        RefusedCase{"InputIsAFolder", {"import", "folder"}, "folder: is a folder"},
+        RefusedCase{"UnknownOption", {"import", "--fast"}, "unknown option --fast" + SEE_HELP},
+        RefusedCase{"UnknownEncoding", {"import", "--from", "latin1"},
+                    "unknown encoding for --from: latin1 (utf-8 or cp949)" + SEE_HELP},
+        RefusedCase{"NoValue", {"import", "--min"}, "--min needs a value" + SEE_HELP},
+        RefusedCase{"ZeroMinimum", {"import", "--min=0"},
+                    "--min needs a whole number from 1: 0" + SEE_HELP},
+        RefusedCase{"NotANumber", {"import", "--max", "5x"},
+                    "--max needs a whole number from 1: 5x" + SEE_HELP},
+        RefusedCase{"MinAboveMax", {"import", "--min", "5", "--max", "3"},
+                    "import: --min is more than --max" + SEE_HELP}));
+
+TEST(ListToolImportRefusedList, AFolderOrAnInnerEndMark)
+{
+    TempDir dir;
+    mkdir(dir.file("dic.txt").c_str(), 0755);
+    RunResult run = run_list(dir.path(), {"import"}, "CAT\n");
+    EXPECT_EQ(run.out, "wordguess-list: dic.txt: is a folder\n");
+    EXPECT_EQ(run.exit_code, 2);
+
+    TempDir other;
+    const std::string list = "PLUM\r\n\x1A" "FIG\r\n";
+    other.write("dic.txt", list);
+    run = run_list(other.path(), {"import"}, "CAT\n");
+    EXPECT_EQ(run.out, "wordguess-list: dic.txt: a 0x1A before its end would hide new words; "
+                       "nothing added (wordguess-list check shows where)\n");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(other.read("dic.txt"), list);
+}
+
+// A write cut short by a file-size limit: the list is as it was, and a list
+// the import made is gone again.
+TEST(ListToolImportRefusedList, AFailedWriteLeavesNothing)
+{
+    for (const std::optional<std::string> &before :
+         {NO_FILE, std::optional<std::string>("PLUM\r\nFIG\x1A")}) {
+        TempDir dir;
+        if (before)
+            dir.write("dic.txt", *before);
+        RunOptions options = list_options(dir.path(), {"import"}, "CAT DOG EMU\n");
+        options.in_child = [] {
+            dup2(STDOUT_FILENO, STDERR_FILENO);
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit size = {12, 12};
+            if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+                _exit(125);
+        };
+        RunResult run = run_piped(options);
+        EXPECT_EQ(run.out, "wordguess-list: dic.txt: the words could not be written; the list is "
+                           "as it was\n");
+        EXPECT_EQ(run.exit_code, 2);
+        ASSERT_EQ(dir.exists("dic.txt"), before.has_value());
+        if (before) {
+            EXPECT_EQ(dir.read("dic.txt"), *before);
+        }
+    }
+}
+
+TEST(ListToolHelp, HelpAndVersion)
+{
+    TempDir dir;
+    RunResult help = run_list(dir.path(), {"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.out.rfind("usage: wordguess-list check [FILE]\n", 0), 0u);
+    EXPECT_NE(help.out.find("--keep-order"), std::string::npos);
+    EXPECT_EQ(run_list(dir.path(), {"import", "--help"}).out, help.out);
+    RunResult version = run_list(dir.path(), {"--version"});
+    EXPECT_EQ(version.out.rfind("wordguess-list 1.", 0), 0u);
+    EXPECT_EQ(version.exit_code, 0);
+    RunResult bare = run_list(dir.path(), {});
+    EXPECT_EQ(bare.out.rfind("usage: ", 0), 0u);
+    EXPECT_EQ(bare.exit_code, 2);
+}
+
+// Four imports and four copies of the game adding the same words at once,
+// on a list long enough that each look through it takes a while.
+TEST(ListToolImportConcurrent, WithTheGameEveryWordOnce)
+{
+    const int WORDS = 120, FILLER = 5000;
+    TempDir dir;
+    std::string list;
+    for (int i = 0; i < FILLER; i++)
+        list += "F" + letters_word(i) + "\r\n";
+    dir.write("dic.txt", list);
+
+    std::string all;
+    for (int i = 0; i < WORDS; i++)
+        all += letters_word(i) + "\n";
+    std::vector<RunOptions> runs;
+    for (int copy = 0; copy < 4; copy++) {
+        std::string typed;
+        for (int i = 0; i < WORDS; i++)
+            typed += "2\n" + letters_word((i + copy * 30) % WORDS) + "\n";
+        RunOptions game;
+        game.dir = dir.path();
+        game.input = typed;
+        runs.push_back(game);
+        runs.push_back(list_options(dir.path(), {"import"}, all));
+    }
+    std::vector<RunResult> results = run_piped_together(runs);
+
+    const std::string saved_end = screen("] 단어를 저장하였습니다...\n");
+    size_t added = 0;
+    for (size_t i = 0; i < results.size(); i++) {
+        const RunResult &run = results[i];
+        EXPECT_TRUE(run.exited) << i;
+        if (i % 2 == 0) {
+            EXPECT_EQ(run.exit_code, 1);
+            for (size_t at = run.out.find(saved_end); at != std::string::npos;
+                 at = run.out.find(saved_end, at + 1))
+                added++;
+        } else {
+            EXPECT_EQ(run.exit_code, 0) << run.out;
+            added += std::stoul(run.out.substr(6));  // "added N, ..."
+        }
+    }
+    EXPECT_EQ(added, (size_t)WORDS);
+
+    std::string after = dir.read("dic.txt");
+    ASSERT_EQ(after.substr(0, list.size()), list);
+    std::vector<std::string> lines = lines_of(after.substr(list.size()));
+    std::map<std::string, int> times;
+    size_t bytes = 0;
+    for (const std::string &line : lines) {
+        times[line]++;
+        bytes += line.size() + 2;
+    }
+    EXPECT_EQ(bytes, after.size() - list.size());  // whole lines only
+    std::string wrong;
+    for (int i = 0; i < WORDS; i++) {
+        if (times[letters_word(i)] != 1)
+            wrong += " " + letters_word(i) + "x" + std::to_string(times[letters_word(i)]);
+    }
+    EXPECT_EQ(wrong, "");
+    EXPECT_EQ(lines.size(), (size_t)WORDS);
+}
+
+}  // namespace

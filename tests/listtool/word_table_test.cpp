@@ -1,0 +1,40 @@
+// The import's table of candidate words: every word found at its index,
+// no stranger found, however the hashes fall.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "word_table.h"
+
+namespace {
+
+TEST(ListToolWordTable, FindsEachWordAndNoStranger)
+{
+    std::vector<std::string> words;
+    for (int i = 0; i < 5000; i++)
+        words.push_back("W" + std::to_string(i));
+    words.push_back(std::string("\xB0\xA1", 2));
+    WordTable table;
+    word_table_build(&table, &words);
+    for (size_t i = 0; i < words.size(); i++)
+        ASSERT_EQ(word_table_find(table, words[i].data(), words[i].size()), (long)i) << words[i];
+    for (int i = 5000; i < 10000; i++) {
+        std::string stranger = "W" + std::to_string(i);
+        ASSERT_EQ(word_table_find(table, stranger.data(), stranger.size()), -1) << stranger;
+    }
+    // A prefix or an extension of a word is another word.
+    EXPECT_EQ(word_table_find(table, "W1", 1), -1);
+    EXPECT_EQ(word_table_find(table, "W10x", 4), -1);
+    EXPECT_EQ(word_table_find(table, "\xB0", 1), -1);
+}
+
+TEST(ListToolWordTable, EmptyFindsNothing)
+{
+    std::vector<std::string> words;
+    WordTable table;
+    word_table_build(&table, &words);
+    EXPECT_EQ(word_table_find(table, "CAT", 3), -1);
+}
+
+}  // namespace
