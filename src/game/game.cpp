@@ -5,7 +5,6 @@
 
 #include "board.h"
 #include "console.h"
-#include "word_reader.h"
 #include "wordlist.h"
 
 static const int CHANCES = 7;

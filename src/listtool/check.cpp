@@ -18,9 +18,9 @@
 #include "list_platform.h"
 #include "random.h"
 #include "word_scan.h"
+#include "wordlist.h"
 #include "word_table.h"
 
-static const unsigned char END_OF_CONTENT = 0x1A;
 static const uint64_t DRAWABLE = (uint64_t)rng::RAND_MAXIMUM + 1;
 static const size_t SHOWN = 10;  // lines printed for each kind of finding
 

@@ -18,8 +18,8 @@
 #include "list_platform.h"
 #include "word_reader.h"
 #include "word_table.h"
+#include "wordlist.h"
 
-static const char DIC_FILE[] = "dic.txt";
 
 struct Gathered {
     std::vector<std::string> words;       // each once, in the input's order

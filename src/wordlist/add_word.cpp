@@ -13,8 +13,6 @@
 #include "word_scan.h"
 #include "wordlist.h"
 
-static const char DIC_FILE[] = "dic.txt";
-static const char END_OF_CONTENT = 0x1A;
 
 // "\n\t추가할 단어를 입력 : "
 static const char MSG_PROMPT[] =

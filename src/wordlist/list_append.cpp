@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-static const char END_OF_CONTENT = 0x1A;
+#include "wordlist.h"
 
 bool list_append_begin(ListAppend *append, const char *path)
 {

@@ -7,7 +7,6 @@
 #include "word_reader.h"
 #include "wordlist.h"
 
-static const char DIC_FILE[] = "dic.txt";
 
 // "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n"
 static const char MSG_NO_WORDS[] =

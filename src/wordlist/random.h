@@ -6,9 +6,11 @@
 
 namespace rng {
 
+constexpr int RAND_MAXIMUM = 0x7FFF;
+
 void srand(uint32_t seed);
 
-// 0 to 32767.
+// 0 to RAND_MAXIMUM.
 int rand();
 
 }  // namespace rng

@@ -8,8 +8,8 @@
 
 #include "word_reader.h"
 #include "word_scan.h"
+#include "wordlist.h"
 
-static const unsigned char END_OF_CONTENT = 0x1A;
 
 // A word of the list is compared as a string: bytes after a zero byte in
 // it do not count, but they still make it longer.

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "dic_file.h"
+#include "wordlist.h"
 
-static const unsigned char END_OF_CONTENT = 0x1A;
 
 bool word_reader_open(WordReader *reader, const char *path)
 {

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr size_t WORD_SIZE = 40;  // a word of at most 39 bytes, and its zero byte
+#include "wordlist.h"
 
 bool is_word_space(unsigned char c);
 

@@ -1,8 +1,23 @@
 // The word list, dic.txt in the current directory: the draw of a word for
 // a game and the addition of a word the list does not hold yet.
+//
+// What every reader and writer of the list shares: its name, the size of a
+// word, and the byte that ends what can be read of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+// Opened relative to the current directory; no other path is tried.
+constexpr char DIC_FILE[] = "dic.txt";
+
+// A word buffer: a word of at most 39 bytes, and its zero byte.  A longer
+// word in the list is no word at all.
+constexpr size_t WORD_SIZE = 40;
+
+// The first such byte ends the content of the list, as in text files of
+// old: nothing after it is counted, drawn or compared.
+constexpr char END_OF_CONTENT = 0x1A;
 
 // Draws a random word into quiz (a 40-byte word buffer, all zero on entry).
 // quiz stays empty when there is no word; the messages are printed then.

@@ -1,0 +1,149 @@
+// The word list's file on Windows: opened for reading, or for appending
+// under a lock that binds only other copies of the program.
+#include "dic_file.h"
+
+#include <windows.h>
+
+bool dic_file_open_for_reading(DicFile *file, const char *path)
+{
+    HANDLE handle = CreateFileA(path, GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    // A device or a pipe is no word list.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return false;
+    }
+    file->handle = (intptr_t)handle;
+    return true;
+}
+
+// The word list's file.  LockFileEx locks bind every handle, so the one
+// byte locked lies far beyond any real end of file: other programs go on
+// reading and writing, other copies of this one wait for the lock.
+static OVERLAPPED lock_range()
+{
+    OVERLAPPED range = {};
+    range.Offset = 0xFFFFFFFE;
+    range.OffsetHigh = 0x7FFFFFFF;
+    return range;
+}
+
+static HANDLE file_handle(const DicFile *file)
+{
+    return (HANDLE)file->handle;
+}
+
+// Through a link, the file made at its end goes, not the link.
+static bool remove_held(HANDLE handle, const char *path)
+{
+    char held[MAX_PATH + 8];
+    DWORD length = GetFinalPathNameByHandleA(handle, held, sizeof held, FILE_NAME_NORMALIZED);
+    return DeleteFileA(length > 0 && length < sizeof held ? held : path) != 0;
+}
+
+// True when a copy that made the file removed it while this one waited.
+static bool delete_pending(HANDLE handle)
+{
+    FILE_STANDARD_INFO info;
+    return GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info) &&
+           info.DeletePending;
+}
+
+bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
+{
+    for (int tries = 0; tries < 100; tries++) {
+        HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+        *created = GetLastError() != ERROR_ALREADY_EXISTS;
+        // A device would take the line and keep nothing.
+        OVERLAPPED range = lock_range();
+        bool locked = GetFileType(handle) == FILE_TYPE_DISK &&
+                      LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &range);
+        if (locked && !delete_pending(handle)) {
+            file->handle = (intptr_t)handle;
+            return true;
+        }
+        if (locked)
+            UnlockFileEx(handle, 0, 1, 0, &range);
+        else if (*created)
+            remove_held(handle, path);
+        CloseHandle(handle);
+        if (!locked)
+            return false;
+    }
+    return false;
+}
+
+bool dic_file_size(DicFile *file, uint64_t *size)
+{
+    LARGE_INTEGER bytes;
+    if (!GetFileSizeEx(file_handle(file), &bytes) || bytes.QuadPart < 0)
+        return false;
+    *size = (uint64_t)bytes.QuadPart;
+    return true;
+}
+
+bool dic_file_read_at(DicFile *file, uint64_t offset, char *buf, size_t size, size_t *got)
+{
+    OVERLAPPED at = {};
+    at.Offset = (DWORD)offset;
+    at.OffsetHigh = (DWORD)(offset >> 32);
+    DWORD wanted = size < 0x10000000 ? (DWORD)size : 0x10000000;
+    DWORD read = 0;
+    if (!ReadFile(file_handle(file), buf, wanted, &read, &at) && GetLastError() != ERROR_HANDLE_EOF)
+        return false;
+    *got = read;
+    return true;
+}
+
+bool dic_file_truncate(DicFile *file, uint64_t size)
+{
+    LARGE_INTEGER end;
+    end.QuadPart = (LONGLONG)size;
+    return size <= (uint64_t)INT64_MAX &&
+           SetFilePointerEx(file_handle(file), end, nullptr, FILE_BEGIN) &&
+           SetEndOfFile(file_handle(file));
+}
+
+bool dic_file_append(DicFile *file, const char *bytes, size_t length)
+{
+    // An offset of all ones writes at the end of the file as it is then.
+    OVERLAPPED at_end = {};
+    at_end.Offset = 0xFFFFFFFF;
+    at_end.OffsetHigh = 0xFFFFFFFF;
+    DWORD put = 0;
+    return length <= 0x10000000 &&
+           WriteFile(file_handle(file), bytes, (DWORD)length, &put, &at_end) && put == length;
+}
+
+bool dic_file_sync(DicFile *file)
+{
+    return FlushFileBuffers(file_handle(file)) != 0;
+}
+
+// NTFS keeps its folder entries in its journal, and a folder cannot be
+// flushed without privileges: the file's own flush is all there is.
+bool dic_file_sync_folder(const char *)
+{
+    return true;
+}
+
+bool dic_file_remove(DicFile *file, const char *path)
+{
+    return remove_held(file_handle(file), path);
+}
+
+bool dic_file_close(DicFile *file)
+{
+    HANDLE handle = file_handle(file);
+    OVERLAPPED range = lock_range();
+    UnlockFileEx(handle, 0, 1, 0, &range);  // none on a file opened for reading
+    file->handle = -1;
+    return CloseHandle(handle) != 0;
+}
