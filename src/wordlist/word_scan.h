@@ -5,9 +5,10 @@
 // (0x09 to 0x0D, 0x20).  A word longer than 39 bytes does not fit a word
 // buffer and is no word at all: it is neither counted nor skipped as one.
 //
-// The scanners give identical results.  The plain one looks at each byte
-// in turn; the others classify 64 bytes at once into a bit mask and count
-// the word starts in it.
+// The scanners give identical results.  Each counts a word where it starts
+// and takes it back once it proves too long; the plain one looks at each
+// byte in turn, the others classify 64 bytes at once into a bit mask and
+// count the starts in it.
 #pragma once
 
 #include <cstddef>
