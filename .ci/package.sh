@@ -9,9 +9,12 @@ pkg=wordguess
 bin=/usr/games/wordguess
 files=(
     "$bin"
-    /usr/share/wordguess/dic.txt
+    /usr/share/games/wordguess/dic.txt
     /usr/share/man/man6/wordguess.6.gz
-    /usr/share/doc/wordguess/README.md
+    /usr/share/man/ko/man6/wordguess.6.gz
+    /usr/share/doc/wordguess/README.md.gz
+    /usr/share/doc/wordguess/changelog.gz
+    /usr/share/doc/wordguess/copyright
 )
 
 fail() {
@@ -86,7 +89,7 @@ dpkg -i "$deb"
 for f in "${files[@]}"; do
     [ -f "$f" ] || left_out_by_dpkg "$f" || fail "$f not installed"
 done
-cmp data/dic.txt /usr/share/wordguess/dic.txt || fail "the starter list differs"
+cmp data/dic.txt /usr/share/games/wordguess/dic.txt || fail "the starter list differs"
 if command -v man >/dev/null && [ -f /usr/share/man/man6/wordguess.6.gz ]; then
     [ "$(man -w wordguess)" = /usr/share/man/man6/wordguess.6.gz ] || fail "man -w does not find the page"
 fi
@@ -108,6 +111,6 @@ installed && fail "$pkg still installed"
 for f in "${files[@]}"; do
     [ ! -e "$f" ] || fail "$f left behind"
 done
-[ ! -e /usr/share/wordguess ] || fail "/usr/share/wordguess left behind"
+[ ! -e /usr/share/games/wordguess ] || fail "/usr/share/games/wordguess left behind"
 [ ! -e /usr/share/doc/wordguess ] || fail "/usr/share/doc/wordguess left behind"
 echo "== package: built, installed, played and removed"
