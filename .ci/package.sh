@@ -84,8 +84,8 @@ rm -rf "$unpacked"
 
 echo "== check the manual pages"
 for page in build-deb/doc/wordguess.6 build-deb/doc/ko/wordguess.6; do
-    mandoc -T lint -W warning "$page" || fail "mandoc: $page"
-    warnings=$(groff -ww -man -z -K utf8 "$page" 2>&1)
+    mandoc -T lint "$page" || fail "mandoc: $page"
+    warnings=$(groff -ww -man -z -K utf8 -T utf8 "$page" 2>&1)
     [ -z "$warnings" ] || fail "groff: $page: $warnings"
 done
 
