@@ -104,8 +104,14 @@ done
 cmp data/dic.txt /usr/share/games/wordguess/dic.txt || fail "the starter list differs"
 if command -v man >/dev/null && [ -f /usr/share/man/man6/wordguess.6.gz ]; then
     [ "$(man -w wordguess)" = /usr/share/man/man6/wordguess.6.gz ] || fail "man -w does not find the page"
-    [ "$(man -L ko_KR.UTF-8 -w wordguess)" = /usr/share/man/ko/man6/wordguess.6.gz ] ||
-        fail "man does not find the Korean page for a Korean locale"
+    # man follows the locale only when it is installed.
+    if ! locale -a | grep -qx 'ko_KR.utf8'; then
+        need /usr/share/i18n/locales/ko_KR=locales
+        localedef -i ko_KR -f UTF-8 ko_KR.UTF-8
+    fi
+    [ "$(LANG=ko_KR.UTF-8 man -w wordguess)" = /usr/share/man/ko/man6/wordguess.6.gz ] ||
+        fail "man does not find the Korean page under a Korean locale"
+    LANG=ko_KR.UTF-8 man wordguess 2>/dev/null | head -n 4
 fi
 
 echo "== play the installed program through a pipe, with no terminal"
