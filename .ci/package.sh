@@ -45,7 +45,7 @@ installed && fail "$pkg is installed already; remove it first"
 
 . .ci/need.sh
 need cmake=cmake make=make g++=g++ gzip=gzip dpkg-shlibdeps=dpkg-dev file=file \
-    mandoc=mandoc groff=groff-base lintian=lintian hardening-check=devscripts setsid=util-linux
+    mandoc=mandoc groff=groff-base man=man-db lintian=lintian hardening-check=devscripts setsid=util-linux
 
 echo "== build the package"
 rm -rf build-deb
