@@ -42,19 +42,24 @@ unpacked=$(mktemp -d)
 unzip -q "$zip" -d "$unpacked"
 folder=$(echo "$unpacked"/wordguess-*-win32)
 exe=$folder/wordguess.exe
-described=$(file -b "$exe")
-echo "$described"
-case "$described" in
-"PE32 executable (console) Intel 80386"*) ;;
-*) fail "wordguess.exe is not a 32-bit Windows console program" ;;
-esac
-# The system's own DLLs only, and the 64-bit clock: msvcrt's 32-bit time
-# runs out in 2038.
+[ -f "$exe" ] || fail "the ZIP lacks wordguess.exe"
+# Every program in it: a stripped 32-bit console program that needs only the
+# system's own DLLs.
+for program in "$folder"/*.exe; do
+    described=$(file -b "$program")
+    echo "${program##*/}: $described"
+    case "$described" in
+    "PE32 executable (console) Intel 80386"*) ;;
+    *) fail "${program##*/} is not a 32-bit Windows console program" ;;
+    esac
+    imports=$(i686-w64-mingw32-objdump -p "$program")
+    grep -qx $'\tsymbols stripped' <<<"$imports" || fail "${program##*/} is not stripped"
+    dlls=$(sed -n 's/^\tDLL Name: //p' <<<"$imports" | sort | tr '\n' ' ')
+    echo "${program##*/} imports: $dlls"
+    [ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || fail "${program##*/} imports $dlls"
+done
+# The draw reads the 64-bit clock: msvcrt's 32-bit time runs out in 2038.
 imports=$(i686-w64-mingw32-objdump -p "$exe")
-grep -qx $'\tsymbols stripped' <<<"$imports" || fail "wordguess.exe is not stripped"
-dlls=$(sed -n 's/^\tDLL Name: //p' <<<"$imports" | sort | tr '\n' ' ')
-echo "imports: $dlls"
-[ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || fail "wordguess.exe imports $dlls"
 grep -qE '^\s+[0-9a-f]+\s+[0-9]+\s+_time64$' <<<"$imports" || fail "wordguess.exe does not read _time64"
 grep -qE '^\s+[0-9a-f]+\s+[0-9]+\s+_?time(32)?$' <<<"$imports" && fail "wordguess.exe reads a 32-bit clock"
 cmp data/dic.txt "$folder/dic.txt" || fail "dic.txt differs from data/dic.txt"

@@ -15,6 +15,23 @@ function(wordguess_gzip file)
   add_custom_target(${target} ALL DEPENDS ${file}.gz)
 endfunction()
 
+# wordguess_manpage(SOURCE DESTINATION): installs the page made from
+# SOURCE (its name ending in .in, beside the calling CMakeLists.txt) into
+# DESTINATION under the manual folder (man6, ko/man6), compressed with
+# WORDGUESS_GZIP_MANPAGE.  A Windows build installs no manual page.
+function(wordguess_manpage source destination)
+  if(WIN32)
+    return()
+  endif()
+  string(REGEX REPLACE "\\.in$" "" page ${CMAKE_CURRENT_BINARY_DIR}/${source})
+  configure_file(${source} ${page} @ONLY)
+  if(WORDGUESS_GZIP_MANPAGE)
+    wordguess_gzip(${page})
+    set(page ${page}.gz)
+  endif()
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${destination})
+endfunction()
+
 if(WIN32)
   # For Windows players: texts with CR LF line ends that Notepad shows right.
   configure_file(doc/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
