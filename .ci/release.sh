@@ -17,7 +17,7 @@ release() {
     cmake --build "$build" -j "$jobs"
     ctest --test-dir "$build" -j "$jobs" --output-on-failure >"$build/ctest.log" ||
         { cat "$build/ctest.log"; return 1; }
-    tail -n 3 "$build/ctest.log"
+    grep -E "tests passed|Total Test time" "$build/ctest.log"
 }
 
 echo "== g++ Release with the tests and dpkg-buildflags' flags"
