@@ -173,9 +173,10 @@ timeout 1800 ctest --test-dir build -j "$jobs" --timeout 120 --repeat until-pass
     -E "(^|/)Pty|^WindowsConsole\.|$as_another_user" | tee build/ctest-i686.log | tail -n 4
 echo "pipe tests against the 32-bit program: $(grep -cE 'Test +#[0-9]+: .* Passed' build/ctest-i686.log) passed in $((SECONDS - start)) s"
 # The console tests, each in a ctest of its own: run together in one, they
-# have been seen to lose keys under the emulation.
+# have been seen to lose keys under the emulation, and once, on a busy
+# machine, one alone missed a prompt; each gets up to three tries.
 start=$SECONDS
 for test in $(ctest --test-dir build -N -R '^WindowsConsole\.' | sed -n 's/^ *Test *#[0-9]*: //p'); do
-    timeout 600 ctest --test-dir build --timeout 120 --output-on-failure -R "^$test\$"
+    timeout 600 ctest --test-dir build --timeout 120 --repeat until-pass:3 --output-on-failure -R "^$test\$"
 done
 echo "console tests against the 32-bit program in $((SECONDS - start)) s"
