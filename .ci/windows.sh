@@ -82,12 +82,15 @@ echo "== the end-to-end tests under wine64"
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/wordguess-wine-XXXXXX")
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINELOADER="$WINE64"
 unset DISPLAY WAYLAND_DISPLAY
+WINE64_PREFIX=$WINEPREFIX
 WINE32_ROOT=
 WINE32_PREFIX=
 cleanup() {
-    "$WINESERVER64" -k 2>/dev/null || true
-    [ -z "$WINE32_PREFIX" ] || WINEPREFIX=$WINE32_PREFIX "$WINESERVER64" -k 2>/dev/null || true
-    rm -rf "$WINEPREFIX" "$WINE32_PREFIX" "$WINE32_ROOT"
+    local prefix
+    for prefix in "$WINE64_PREFIX" "$WINE32_PREFIX"; do
+        [ -z "$prefix" ] || WINEPREFIX=$prefix "$WINESERVER64" -k 2>/dev/null || true
+    done
+    rm -rf "$WINE64_PREFIX" "$WINE32_PREFIX" "$WINE32_ROOT"
 }
 trap cleanup EXIT
 
