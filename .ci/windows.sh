@@ -166,20 +166,20 @@ timeout 300 qemu-i386 "$WINE32_ROOT/lib/wine/wine" wineboot --init </dev/null >/
     fail "wineboot did not set up the 32-bit prefix"
 echo "32-bit wine ready in $((SECONDS - start)) s"
 
-start=$SECONDS
 export WORDGUESS_RUNNER="qemu-i386 $WINE32_ROOT/lib/wine/wine"
 export WORDGUESS_PROGRAM="$PWD/build-win-i686/wordguess.exe"
-# The same tests through pipes as for the 64-bit program.  Under emulation a
-# start of the program has been seen to hang once in a few hundred, so a
-# test gets a second try; ctest names any that needed it.
-timeout 1800 ctest --test-dir build -j "$jobs" --timeout 120 --repeat until-pass:2 --output-on-failure \
-    -E "(^|/)Pty|^WindowsConsole\.|$as_another_user" | tee build/ctest-i686.log | tail -n 4
-echo "pipe tests against the 32-bit program: $(grep -cE 'Test +#[0-9]+: .* Passed' build/ctest-i686.log) passed in $((SECONDS - start)) s"
-# The console tests, each in a ctest of its own: run together in one, they
-# have been seen to lose keys under the emulation, and once, on a busy
-# machine, one alone missed a prompt; each gets up to three tries.
+# The console tests first, as for the 64-bit program, each in a ctest of
+# its own: run together in one, they have been seen to lose keys under the
+# emulation, and after the pipe tests one lost the keys typed every time.
 start=$SECONDS
 for test in $(ctest --test-dir build -N -R '^WindowsConsole\.' | sed -n 's/^ *Test *#[0-9]*: //p'); do
     timeout 600 ctest --test-dir build --timeout 120 --repeat until-pass:3 --output-on-failure -R "^$test\$"
 done
 echo "console tests against the 32-bit program in $((SECONDS - start)) s"
+# The same tests through pipes as for the 64-bit program.  Under emulation a
+# start of the program has been seen to hang once in a few hundred, so a
+# test gets a second try; ctest names any that needed it.
+start=$SECONDS
+timeout 1800 ctest --test-dir build -j "$jobs" --timeout 120 --repeat until-pass:2 --output-on-failure \
+    -E "(^|/)Pty|^WindowsConsole\.|$as_another_user" | tee build/ctest-i686.log | tail -n 4
+echo "pipe tests against the 32-bit program: $(grep -cE 'Test +#[0-9]+: .* Passed' build/ctest-i686.log) passed in $((SECONDS - start)) s"
