@@ -9,9 +9,12 @@ pkg=wordguess
 bin=/usr/games/wordguess
 files=(
     "$bin"
-    /usr/share/wordguess/dic.txt
+    /usr/share/games/wordguess/dic.txt
     /usr/share/man/man6/wordguess.6.gz
-    /usr/share/doc/wordguess/README.md
+    /usr/share/man/ko/man6/wordguess.6.gz
+    /usr/share/doc/wordguess/README.md.gz
+    /usr/share/doc/wordguess/changelog.gz
+    /usr/share/doc/wordguess/copyright
 )
 
 fail() {
@@ -40,15 +43,9 @@ left_out_by_dpkg() {
 installed && fail "$pkg is installed already; remove it first"
 [ -e "$bin" ] && fail "$bin exists and belongs to no package of this run"
 
-need=()
-for tool in cmake:cmake g++:g++ gzip:gzip dpkg-shlibdeps:dpkg-dev file:file \
-            mandoc:mandoc groff:groff-base setsid:util-linux; do
-    command -v "${tool%%:*}" >/dev/null || need+=("${tool##*:}")
-done
-if [ ${#need[@]} -gt 0 ]; then
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${need[@]}"
-fi
+. .ci/need.sh
+need cmake=cmake make=make g++=g++ gzip=gzip dpkg-shlibdeps=dpkg-dev file=file \
+    mandoc=mandoc groff=groff-base man=man-db lintian=lintian hardening-check=devscripts setsid=util-linux
 
 echo "== build the package"
 rm -rf build-deb
@@ -68,11 +65,29 @@ for f in "${files[@]}"; do
     grep -qxF ".$f" <<<"$listing" || fail "the package lacks $f"
 done
 
-echo "== check the manual page"
-page=build-deb/doc/wordguess.6
-mandoc -T lint "$page"
-warnings=$(groff -ww -man -z "$page" 2>&1)
-[ -z "$warnings" ] || fail "groff: $warnings"
+echo "== lintian"
+# Every tag, info and pedantic ones included; an error or a warning fails.
+status=0
+tags=$(lintian -EvIL +pedantic --show-overrides --fail-on error,warning "$deb" 2>&1) || status=$?
+grep -v 'with root privileges' <<<"$tags" || true
+[ "$status" -eq 0 ] || fail "lintian found errors or warnings"
+echo "lintian: no error, no warning"
+
+echo "== hardening of the program"
+unpacked=$(mktemp -d)
+dpkg-deb -x "$deb" "$unpacked"
+# Control flow protection is not among bookworm's dpkg-buildflags.
+hardening-check --nocfprotection "$unpacked$bin" || fail "the program lacks a hardening feature"
+readelf -S "$unpacked$bin" | grep -qE ' \.(comment|note) ' && fail "the program keeps .comment or .note"
+echo "package $(stat -c %s "$deb") bytes, program $(stat -c %s "$unpacked$bin") bytes"
+rm -rf "$unpacked"
+
+echo "== check the manual pages"
+for page in build-deb/doc/wordguess.6 build-deb/doc/ko/wordguess.6; do
+    mandoc -T lint "$page" || fail "mandoc: $page"
+    warnings=$(groff -ww -man -z -K utf8 -T utf8 "$page" 2>&1)
+    [ -z "$warnings" ] || fail "groff: $page: $warnings"
+done
 
 tmp=$(mktemp -d)
 cleanup() {
@@ -86,9 +101,17 @@ dpkg -i "$deb"
 for f in "${files[@]}"; do
     [ -f "$f" ] || left_out_by_dpkg "$f" || fail "$f not installed"
 done
-cmp data/dic.txt /usr/share/wordguess/dic.txt || fail "the starter list differs"
+cmp data/dic.txt /usr/share/games/wordguess/dic.txt || fail "the starter list differs"
 if command -v man >/dev/null && [ -f /usr/share/man/man6/wordguess.6.gz ]; then
     [ "$(man -w wordguess)" = /usr/share/man/man6/wordguess.6.gz ] || fail "man -w does not find the page"
+    # man follows the locale only when it is installed.
+    if ! locale -a | grep -qx 'ko_KR.utf8'; then
+        need /usr/share/i18n/locales/ko_KR=locales
+        localedef -i ko_KR -f UTF-8 ko_KR.UTF-8
+    fi
+    [ "$(LANG=ko_KR.UTF-8 man -w wordguess)" = /usr/share/man/ko/man6/wordguess.6.gz ] ||
+        fail "man does not find the Korean page under a Korean locale"
+    LANG=ko_KR.UTF-8 man wordguess 2>/dev/null | head -n 4
 fi
 
 echo "== play the installed program through a pipe, with no terminal"
@@ -108,6 +131,6 @@ installed && fail "$pkg still installed"
 for f in "${files[@]}"; do
     [ ! -e "$f" ] || fail "$f left behind"
 done
-[ ! -e /usr/share/wordguess ] || fail "/usr/share/wordguess left behind"
+[ ! -e /usr/share/games/wordguess ] || fail "/usr/share/games/wordguess left behind"
 [ ! -e /usr/share/doc/wordguess ] || fail "/usr/share/doc/wordguess left behind"
 echo "== package: built, installed, played and removed"

@@ -5,30 +5,33 @@
 # played in, so adding words never changes them.
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
-# A first configure leaves the tests out, so playing needs no GoogleTest; a
-# build folder configured already keeps its settings.
-tests=
-[ -f "$repo/build/CMakeCache.txt" ] || tests=-DWORDGUESS_TESTS=OFF
-cmake -S "$repo" -B "$repo/build" $tests >/dev/null
-cmake --build "$repo/build" --target wordguess -j "$(nproc)" >/dev/null
+# A build folder of its own without the tests, so playing never needs
+# GoogleTest, whatever an earlier configure of build/ left in its cache.
+build=$repo/build-play
+cmake -S "$repo" -B "$build" -DWORDGUESS_TESTS=OFF >/dev/null
+cmake --build "$build" --target wordguess -j "$(nproc)" >/dev/null
 
-# The starter list of an installed wordguess lies in share/wordguess beside
-# the bin/ or games/ folder that holds the program.  /usr/games is not on
-# root's PATH, so it is looked in as well.
+# The starter list of an installed wordguess lies in share/games/wordguess
+# (share/wordguess in earlier builds) beside the bin/ or games/ folder
+# that holds the program.  /usr/games is not on root's PATH, so it is looked
+# in as well.
 installed_list() {
     for prog in "$(command -v wordguess || true)" /usr/games/wordguess; do
         [ -x "$prog" ] || continue
-        list=$(dirname "$(dirname "$(readlink -f "$prog")")")/share/wordguess/dic.txt
-        if [ -f "$list" ]; then
-            echo "$list"
-            return 0
-        fi
+        share=$(dirname "$(dirname "$(readlink -f "$prog")")")/share
+        for list in "$share/games/wordguess/dic.txt" "$share/wordguess/dic.txt"; do
+            if [ -f "$list" ]; then
+                echo "$list"
+                return 0
+            fi
+        done
     done
     return 1
 }
 
-# Not the data folder itself: installing with the prefix ~/.local puts the
-# starter list there, and a later install would overwrite the player's words.
+# Not the data folder itself: earlier builds installed with the prefix
+# ~/.local put the starter list there, and an install would overwrite the
+# player's words.
 data=${XDG_DATA_HOME:-$HOME/.local/share}/wordguess
 home=${WORDGUESS_HOME:-$data/play}
 mkdir -p "$home"
@@ -43,4 +46,4 @@ if [ ! -e "$home/dic.txt" ]; then
 fi
 cd "$home"
 # Choosing 3 in the menu ends the game with status 1; that is no failure.
-"$repo/build/wordguess" || [ $? -eq 1 ]
+"$build/wordguess" || [ $? -eq 1 ]

@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 sanitize=${WORDGUESS_SANITIZE:-OFF}
 build=build
 [ "$sanitize" = ON ] && build=build-sanitize
-cmake -S . -B "$build" -DWORDGUESS_TESTS=ON -DWORDGUESS_SANITIZE="$sanitize"
+cmake -S . -B "$build" -DWORDGUESS_TESTS=ON -DWORDGUESS_WERROR=ON -DWORDGUESS_SANITIZE="$sanitize"
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" -j "$(nproc)" --output-on-failure

@@ -23,9 +23,20 @@ static void print_no_words()
     console_printf("%s", MSG_ADD_FIRST);
 }
 
+// The clock in seconds, read in 64 bits everywhere: 32-bit Windows's time()
+// is msvcrt's 32-bit one, which runs out in January 2038.
+static int64_t clock_seconds()
+{
+#ifdef _WIN32
+    return _time64(nullptr);
+#else
+    return time(nullptr);
+#endif
+}
+
 void pick_word(char *quiz)
 {
-    pick_word_seeded(quiz, (uint32_t)time(nullptr));
+    pick_word_seeded(quiz, (uint32_t)clock_seconds());
 }
 
 void pick_word_seeded(char *quiz, uint32_t seed)

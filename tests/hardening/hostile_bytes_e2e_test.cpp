@@ -39,7 +39,12 @@ TEST_P(HostileBytes, AreTakenAsTheBytesTheyAre)
 
 std::string blank_board(size_t length)
 {
-    return "\f" + board(std::string(length, '_')) + LETTER_PROMPT;
+    // Appended, not "\f" + board(...): g++ 12 warns wrongly of an overlapping
+    // copy (-Wrestrict) in the inlined prepend at -O3.
+    std::string out = "\f";
+    out += board(std::string(length, '_'));
+    out += LETTER_PROMPT;
+    return out;
 }
 
 const std::string CAT = "CAT\r\n";
@@ -86,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"EndMarkerFirst", "\x1A" "CAT\r\n", "1\n", menu() + NO_WORDS + menu(),
                   "\x1A" "CAT\r\n"},
         // ... or first in the reader's second block of 64 KiB.
-        BytesCase{"EndMarkerStartsABlock", "A" + std::string(65535, ' ') + "\x1A" "CAT\r\n", "1\na\n",
+        BytesCase{"EndMarkerStartsABlock", std::string("A").append(65535, ' ') + "\x1A" "CAT\r\n", "1\na\n",
                   menu() + blank_board(1) + board("A") + WON + menu(),
-                  "A" + std::string(65535, ' ') + "\x1A" "CAT\r\n"},
+                  std::string("A").append(65535, ' ') + "\x1A" "CAT\r\n"},
         // A NUL-bearing word is no reason to lose the list when adding.
         BytesCase{"AddBesideNuls", "C\0T\r\n"s, "2\nowl\n", menu() + ADD_PROMPT + saved("OWL") + menu(),
                   "C\0T\r\nOWL\r\n"s}),

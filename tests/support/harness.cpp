@@ -57,7 +57,11 @@ std::string screen(const std::string &utf8)
 
 std::string menu()
 {
-    return "\f" + screen("*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 : ");
+    // Appended rather than "\f" + screen(...): g++ 12 at -O3 warns of an
+    // overlapping copy (-Wrestrict) in the inlined prepend, wrongly.
+    std::string out = "\f";
+    out += screen("*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 : ");
+    return out;
 }
 
 bool canonical_echo(const struct termios &settings)

@@ -92,7 +92,7 @@ TEST(ScanCount, TrickyTextsAgreeInAnyPieces)
         repeat('A', 39),
         repeat('A', 40),
         repeat('A', 39) + " " + repeat('B', 40) + " " + repeat('C', 39),
-        " " + repeat('L', 63) + " X",
+        repeat(' ', 1).append(repeat('L', 63)) + " X",  // not " " + ...: g++ 12's false -Wrestrict
         repeat('L', 64) + " X " + repeat('M', 64),
         repeat('L', 65) + "\r\n" + repeat('M', 128) + "\r\n" + repeat('N', 129),
         repeat(' ', 23) + repeat('Q', 40) + " ",  // a long word right over a chunk's middle
