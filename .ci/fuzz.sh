@@ -15,14 +15,9 @@ fuzzer_links() {
         clang++ -x c++ -fsanitize=fuzzer,address,undefined -o /dev/null - 2>/dev/null
 }
 
-need=()
-command -v cmake >/dev/null || need+=(cmake)
-command -v clang++ >/dev/null || need+=(clang)
-if [ ${#need[@]} -gt 0 ] || ! fuzzer_links; then
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-        "${need[@]}" libclang-rt-dev
-fi
+. .ci/need.sh
+need cmake=cmake make=make clang++=clang
+fuzzer_links || apt_install libclang-rt-dev
 
 CXX=clang++ cmake -S . -B "$build" -DWORDGUESS_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -5,15 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-need=()
-for tool in cmake:cmake g++:g++ valgrind:valgrind iconv:libc-bin setsid:util-linux; do
-    command -v "${tool%%:*}" >/dev/null || need+=("${tool##*:}")
-done
-[ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-if [ ${#need[@]} -gt 0 ]; then
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${need[@]}"
-fi
+. .ci/need.sh
+need cmake=cmake make=make g++=g++ valgrind=valgrind iconv=libc-bin setsid=util-linux \
+    /usr/include/gtest/gtest.h=libgtest-dev
 
 build=build
 cmake -S . -B "$build" -DWORDGUESS_TESTS=ON >/dev/null

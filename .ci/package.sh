@@ -83,7 +83,8 @@ echo "package $(stat -c %s "$deb") bytes, program $(stat -c %s "$unpacked$bin") 
 rm -rf "$unpacked"
 
 echo "== check the manual pages"
-for page in build-deb/doc/wordguess.6 build-deb/doc/ko/wordguess.6; do
+for page in build-deb/docs/man/wordguess.6 build-deb/docs/man/ko/wordguess.6 \
+    build-deb/docs/man/wordguess-list.6; do
     mandoc -T lint "$page" || fail "mandoc: $page"
     warnings=$(groff -ww -man -z -K utf8 -T utf8 "$page" 2>&1)
     [ -z "$warnings" ] || fail "groff: $page: $warnings"

@@ -11,18 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BENCH_BUILD_DIR:-build-bench}
 
-missing=()
-for tool in cmake g++ make; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-[[ -f /usr/include/benchmark/benchmark.h ]] || missing+=(libbenchmark-dev)
-if ((${#missing[@]} > 0)); then
-    sudo=()
-    ((EUID == 0)) || sudo=(sudo)
-    "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends \
-        cmake g++ make libbenchmark-dev
-fi
+. .ci/need.sh
+need cmake=cmake g++=g++ make=make /usr/include/benchmark/benchmark.h=libbenchmark-dev
 
 cmake -S . -B "$build" -DWORDGUESS_BENCH=ON -DWORDGUESS_TESTS=OFF
 cmake --build "$build" -j2 --target wordguess make_word_list run_timed flush_cost

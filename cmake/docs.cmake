@@ -34,7 +34,7 @@ endfunction()
 
 if(WIN32)
   # For Windows players: texts with CR LF line ends that Notepad shows right.
-  configure_file(doc/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(docs/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -48,7 +48,7 @@ elseif(WORDGUESS_DEBIAN_DOCS)
   string(REPLACE "\n" "\n " license "${license}")
   set(WORDGUESS_LICENSE_TEXT " ${license}")
   configure_file(cmake/deb/copyright.in ${PROJECT_BINARY_DIR}/deb/copyright @ONLY)
-  configure_file(doc/changelog ${PROJECT_BINARY_DIR}/deb/changelog COPYONLY)
+  configure_file(docs/changelog ${PROJECT_BINARY_DIR}/deb/changelog COPYONLY)
   configure_file(README.md ${PROJECT_BINARY_DIR}/deb/README.md COPYONLY)
   wordguess_gzip(${PROJECT_BINARY_DIR}/deb/changelog)
   wordguess_gzip(${PROJECT_BINARY_DIR}/deb/README.md)
