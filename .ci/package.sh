@@ -12,6 +12,8 @@ files=(
     /usr/share/games/wordguess/dic.txt
     /usr/share/man/man6/wordguess.6.gz
     /usr/share/man/ko/man6/wordguess.6.gz
+    /usr/games/wordguess-list
+    /usr/share/man/man6/wordguess-list.6.gz
     /usr/share/doc/wordguess/README.md.gz
     /usr/share/doc/wordguess/changelog.gz
     /usr/share/doc/wordguess/copyright
@@ -77,8 +79,11 @@ echo "== hardening of the program"
 unpacked=$(mktemp -d)
 dpkg-deb -x "$deb" "$unpacked"
 # Control flow protection is not among bookworm's dpkg-buildflags.
-hardening-check --nocfprotection "$unpacked$bin" || fail "the program lacks a hardening feature"
-readelf -S "$unpacked$bin" | grep -qE ' \.(comment|note) ' && fail "the program keeps .comment or .note"
+for program in "$bin" /usr/games/wordguess-list; do
+    hardening-check --nocfprotection "$unpacked$program" || fail "$program lacks a hardening feature"
+    readelf -S "$unpacked$program" | grep -qE ' \.(comment|note) ' &&
+        fail "$program keeps .comment or .note"
+done
 echo "package $(stat -c %s "$deb") bytes, program $(stat -c %s "$unpacked$bin") bytes"
 rm -rf "$unpacked"
 
