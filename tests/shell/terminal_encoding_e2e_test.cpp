@@ -148,6 +148,43 @@ TEST(PtyUtf8Terminal, GameOnACp949ListShowsBoardAndMessagesInUtf8)
     quit(pty);
 }
 
+// End of input (Ctrl+D) on a UTF-8 terminal, as on a CP949 one: a miss
+// with the byte 0xFF at the letter, Enter alone at the word, a cancel at
+// the add prompt.
+TEST(PtyUtf8Terminal, EndOfInputMissesAtTheLetterAndCancelsTheAdd)
+{
+    TempDir dir;
+    dir.write("dic.txt", "AB\r\n");
+    PtySession pty(dir.path(), UTF8_TERMINAL);
+    const std::string prompt = utf8_shown("선 택 : ");
+    const std::string letter_prompt = utf8_shown("\n\t\tA - Z : ");
+    const std::string word_prompt = utf8_shown("enter를 누르세요 : ");
+    ASSERT_TRUE(pty.expect(prompt));
+
+    pty.send("1\r");
+    ASSERT_TRUE(pty.expect(letter_prompt));
+    pty.send("\x04");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\t\t입력하신 문자 [?]는 존재하지 않습니다...\n"
+                                      "\t\t기회는 총 [6]번 남았습니다...\n")))
+        << pty.transcript();
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR + utf8_shown("\n\n\n\t\t\t_   _   \n\n") + letter_prompt));
+    pty.send("a\r");
+    ASSERT_TRUE(pty.expect(word_prompt));
+    pty.send("\x04");
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR + utf8_shown("\n\n\n\t\t\tA   _   \n\n") + letter_prompt));
+    pty.send("b\r");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\n\t\t축하합니다... 단어를 맞추셨습니다...\n")));
+    next_menu(pty, prompt);
+
+    pty.send("2\r");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\t추가할 단어를 입력 : ")));
+    pty.send("\x04");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\t단어추가를 취소합니다...\n"))) << pty.transcript();
+    next_menu(pty, prompt);
+    quit(pty);
+    EXPECT_EQ(dir.read("dic.txt"), "AB\r\n");
+}
+
 struct KeyCase {
     const char *name;
     std::vector<std::string> env;

@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"LowerCaseWordIsNoMatch", "apple\r\n", "apple", saved("APPLE"),
                 "apple\r\nAPPLE\r\n"},
         AddCase{"LastLineEndRepaired", "PEAR", "apple", saved("APPLE"), "PEAR\r\nAPPLE\r\n"},
+        AddCase{"OneByteListRepaired", "A", "b", saved("B"), "A\r\nB\r\n"},
         AddCase{"BareLineFeedIsALineEnd", "PEAR\n", "apple", saved("APPLE"),
                 "PEAR\nAPPLE\r\n"},
         AddCase{"TrailingMarkRemoved", "PEAR\r\n\x1A", "apple", saved("APPLE"),
