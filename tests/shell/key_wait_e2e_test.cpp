@@ -4,25 +4,19 @@
 
 #include <csignal>
 
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
+using namespace dialogue;
 
 namespace {
 
-const std::string PROMPT = cp949("선 택 : ");
+const std::string &PROMPT = MENU_PROMPT;
 
-// The menu as a terminal shows it: the terminal adds a CR to each LF.
 std::string terminal_menu()
 {
-    std::string text = screen("*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 : ");
-    std::string shown;
-    for (char c : text) {
-        if (c == '\n')
-            shown += '\r';
-        shown += c;
-    }
-    return ENTER_ALTERNATE_SCREEN + TERMINAL_CLEAR + shown;
+    return shown_first_menu();
 }
 
 // Chooses 4, which runs nothing, and returns once the program waits for a

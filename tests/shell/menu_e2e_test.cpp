@@ -1,16 +1,13 @@
 // The main menu, driven through pipes with no controlling terminal.
 #include <gtest/gtest.h>
 
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
+using namespace dialogue;
 
 namespace {
-
-const std::string NO_WORDS = screen(
-    "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n"
-    "\n\t단어를 추가하신 후 사용해주세요...\n");
-const std::string ADD_PROMPT = screen("\n\t추가할 단어를 입력 : ");
 
 std::string menus(int count)
 {

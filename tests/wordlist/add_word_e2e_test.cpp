@@ -15,21 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
+using namespace dialogue;
 
 namespace {
 
-const std::string PROMPT = screen("\n\t추가할 단어를 입력 : ");
-const std::string EXISTS = screen("\n\t입력하신 단어는 존재합니다...\n\t단어추가를 취소합니다...\n");
-const std::string TOO_LONG = screen("\n\t입력하신 단어가 너무 깁니다...\n\t단어추가를 취소합니다...\n");
-const std::string NOT_SAVED = screen("\n\t단어를 저장하지 못했습니다...\n");
-
-std::string saved(const std::string &word)
-{
-    return screen("\n\t[") + word + screen("] 단어를 저장하였습니다...\n");
-}
+const std::string &PROMPT = ADD_PROMPT;
 
 // One add in pipe mode: the key wait returns at once, the menu comes again
 // and the end of input ends the run.
@@ -268,9 +262,9 @@ TEST(PtyAddWord, EndOfInputAtThePromptCancels)
     PtySession pty(dir.path());
     ASSERT_TRUE(pty.expect(cp949("선 택 : ")));
     pty.send("2\r");
-    ASSERT_TRUE(pty.expect(crlf(PROMPT)));
+    ASSERT_TRUE(pty.expect(shown(PROMPT)));
     pty.send("\x04");  // Ctrl+D at the start of the line
-    std::string cancelled = crlf(screen("\n\t단어추가를 취소합니다...\n"));
+    std::string cancelled = shown(CANCELLED);
     ASSERT_TRUE(pty.expect(cancelled));
     EXPECT_TRUE(pty.expect_key_wait()) << "no key wait after the cancel";
     EXPECT_EQ(pty.collect(300), "");

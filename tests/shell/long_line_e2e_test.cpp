@@ -2,11 +2,11 @@
 // answered as a long line should be.
 #include <gtest/gtest.h>
 
-#include "dialogue_texts.h"
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
-using namespace texts;
+using namespace dialogue;
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogue_texts.h"
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
-using namespace texts;
+using namespace dialogue;
 
 namespace {
 
@@ -36,7 +36,6 @@ std::string own_word(int copy, int i)
 
 // The end of the confirmation, whatever the word.
 const std::string SAVED_END = screen("] 단어를 저장하였습니다...\n");
-const std::string MENU_PROMPT = cp949("선 택 : ");
 
 size_t count_of(const std::string &text, const std::string &part)
 {

@@ -2,11 +2,11 @@
 // taken as the bytes they are, never a crash, never a broken list.
 #include <gtest/gtest.h>
 
-#include "dialogue_texts.h"
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
-using namespace texts;
+using namespace dialogue;
 
 namespace {
 

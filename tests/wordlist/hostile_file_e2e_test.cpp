@@ -11,11 +11,11 @@
 
 #include <functional>
 
-#include "dialogue_texts.h"
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
-using namespace texts;
+using namespace dialogue;
 
 namespace {
 
