@@ -1,6 +1,6 @@
 // The program on terminals of either encoding: a UTF-8 terminal shows and
 // types UTF-8 while the program and dic.txt keep CP949; a CP949 terminal
-// and pipes get the bytes as they are.
+// gets the bytes as they are.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -219,19 +219,5 @@ INSTANTIATE_TEST_SUITE_P(
                     // 0xB0 would start no UTF-8 character.
                     KeyCase{"Cp949", {"LC_ALL=ko_KR.EUC-KR"}, cp949("가"), cp949("선 택 : ")}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
-
-TEST(Pipes, PassBytesUnchangedWhateverTheLocale)
-{
-    TempDir dir;
-    RunOptions options;
-    options.dir = dir.path();
-    options.input = "2\n사과\n";  // UTF-8 bytes, stored as they come
-    options.env = UTF8_TERMINAL;
-    RunResult run = run_piped(options);
-    EXPECT_EQ(run.out, menu() + screen("\n\t추가할 단어를 입력 : ") + screen("\n\t[") + "사과" +
-                           screen("] 단어를 저장하였습니다...\n") + menu());
-    EXPECT_EQ(dir.read("dic.txt"), "사과\r\n");
-    EXPECT_EQ(run.exit_code, 1);
-}
 
 }  // namespace

@@ -42,6 +42,13 @@ inline std::string saved(const std::string &word)
     return screen("\n\t[") + word + screen("] 단어를 저장하였습니다...\n");
 }
 
+// One add through a pipe: the key wait returns at once, the menu comes
+// again and the end of input ends the run.
+inline std::string one_add(const std::string &answer)
+{
+    return menu() + ADD_PROMPT + answer + menu();
+}
+
 // A word or board printed spaced: its bytes, not characters, stand apart.
 inline std::string board(const std::string &bytes)
 {

@@ -135,10 +135,10 @@ private:
     RunResult result_;
 };
 
-// The program in a pseudo-terminal of its own.  Suites that use it have
-// names starting with Pty: a build run through WORDGUESS_RUNNER draws on a
-// terminal in its own way, so those suites are left out there
-// (ctest -E '(^|/)Pty').
+// The program in a pseudo-terminal of its own.  Test programs that use it
+// carry the CTest label terminal: a build run through WORDGUESS_RUNNER
+// draws on a terminal in its own way, so they are left out there
+// (ctest -LE terminal).
 class PtySession {
 public:
     // Starts the program in dir; env adds NAME=VALUE pairs.  The terminal

@@ -25,13 +25,6 @@ namespace {
 
 const std::string &PROMPT = ADD_PROMPT;
 
-// One add in pipe mode: the key wait returns at once, the menu comes again
-// and the end of input ends the run.
-std::string one_add(const std::string &answer)
-{
-    return menu() + PROMPT + answer + menu();
-}
-
 const std::optional<std::string> NO_FILE;
 
 struct AddCase {
@@ -217,65 +210,6 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteFailure{"OnlyTheRepairWritten", "PEAR", 6},
                     WriteFailure{"MarkRemovedThenPartWritten", "PEAR\r\n\x1A", 8}),
     [](const testing::TestParamInfo<WriteFailure> &info) { return std::string(info.param.name); });
-
-struct ReadOnlyCase {
-    const char *name;
-    std::string typed;
-    std::string answer;
-};
-
-void PrintTo(const ReadOnlyCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class AddWordReadOnly : public testing::TestWithParam<ReadOnlyCase> {};
-
-TEST_P(AddWordReadOnly, StillAnswersTheDuplicateCheck)
-{
-    TempDir dir;
-    const std::string list = "PEAR\r\nAPPLE\r\n";
-    dir.write("dic.txt", list);
-    ASSERT_EQ(chmod(dir.file("dic.txt").c_str(), 0444), 0);
-    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    RunOptions options;
-    options.dir = dir.path();
-    options.input = "2\n" + GetParam().typed + "\n";
-    options.in_child = drop_root;
-    RunResult run = run_piped(options);
-    if (geteuid() == 0 && run.exited && run.exit_code >= COULD_NOT_DROP_ROOT)
-        GTEST_SKIP() << "the program cannot run as user nobody here";
-    EXPECT_EQ(run.out, one_add(GetParam().answer));
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(dir.read("dic.txt"), list);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, AddWordReadOnly,
-    testing::Values(ReadOnlyCase{"HeldWordExists", "apple", EXISTS},
-                    ReadOnlyCase{"NewWordNotSaved", "fig", NOT_SAVED}),
-    [](const testing::TestParamInfo<ReadOnlyCase> &info) { return std::string(info.param.name); });
-
-TEST(PtyAddWord, EndOfInputAtThePromptCancels)
-{
-    TempDir dir;
-    PtySession pty(dir.path());
-    ASSERT_TRUE(pty.expect(cp949("선 택 : ")));
-    pty.send("2\r");
-    ASSERT_TRUE(pty.expect(shown(PROMPT)));
-    pty.send("\x04");  // Ctrl+D at the start of the line
-    std::string cancelled = shown(CANCELLED);
-    ASSERT_TRUE(pty.expect(cancelled));
-    EXPECT_TRUE(pty.expect_key_wait()) << "no key wait after the cancel";
-    EXPECT_EQ(pty.collect(300), "");
-
-    pty.send("k");
-    ASSERT_TRUE(pty.expect(cp949("선 택 : ")));
-    pty.send("3\r");
-    ASSERT_TRUE(pty.wait_exit());
-    EXPECT_EQ(pty.exit_code(), 1);
-    EXPECT_FALSE(dir.exists("dic.txt"));
-}
 
 // Splits what follows the list into lines; every line must end in CR LF
 // and hold no other CR or LF.
