@@ -215,19 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
 // and hold no other CR or LF.
 std::vector<std::string> added_lines(const std::string &rest)
 {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < rest.size()) {
-        size_t end = rest.find("\r\n", start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "unfinished line: " << rest.substr(start);
-            break;
-        }
-        std::string line = rest.substr(start, end - start);
-        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "mixed line: " << line;
-        lines.push_back(line);
-        start = end + 2;
-    }
+    size_t malformed;
+    std::vector<std::string> lines = crlf_lines(rest, &malformed);
+    EXPECT_EQ(malformed, 0u) << "unfinished or mixed lines in: " << rest;
     return lines;
 }
 

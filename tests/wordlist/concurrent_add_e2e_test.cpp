@@ -50,18 +50,10 @@ size_t count_of(const std::string &text, const std::string &part)
 std::map<std::string, int> lines_of(const std::string &list, size_t *malformed)
 {
     std::map<std::string, int> lines;
-    *malformed = 0;
-    for (size_t start = 0; start < list.size();) {
-        size_t end = list.find("\r\n", start);
-        if (end == std::string::npos) {
-            ++*malformed;
-            break;
-        }
-        std::string line = list.substr(start, end - start);
-        if (line.empty() || line.find_first_of("\r\n") != std::string::npos)
+    for (const std::string &line : crlf_lines(list, malformed)) {
+        if (line.empty())
             ++*malformed;
         lines[line]++;
-        start = end + 2;
     }
     return lines;
 }
