@@ -22,7 +22,7 @@ TEST(PtyGame, EndOfInputMissesAtTheLetterAndIsAnEmptyLineAtTheWord)
     TempDir dir;
     dir.write("dic.txt", "AB\r\n");
     PtySession pty(dir.path());
-    const std::string menu_prompt = cp949("선 택 : ");
+    const std::string menu_prompt = MENU_PROMPT;
     const std::string letter_prompt = "A - Z : ";
     const std::string word_prompt = cp949("enter를 누르세요 : ");
 

@@ -96,7 +96,7 @@ TEST(Pipes, PassBytesUnchangedWhateverTheLocale)
     options.input = "2\n사과\n";  // UTF-8 bytes, stored as they come
     options.env = {"LANG=C.UTF-8"};
     RunResult run = run_piped(options);
-    EXPECT_EQ(run.out, menu() + screen("\n\t추가할 단어를 입력 : ") + screen("\n\t[") + "사과" +
+    EXPECT_EQ(run.out, menu() + ADD_PROMPT + screen("\n\t[") + "사과" +
                            screen("] 단어를 저장하였습니다...\n") + menu());
     EXPECT_EQ(dir.read("dic.txt"), "사과\r\n");
     EXPECT_EQ(run.exit_code, 1);

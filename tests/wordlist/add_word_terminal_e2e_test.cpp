@@ -18,7 +18,7 @@ TEST(PtyAddWord, EndOfInputAtThePromptCancels)
 {
     TempDir dir;
     PtySession pty(dir.path());
-    ASSERT_TRUE(pty.expect(cp949("선 택 : ")));
+    ASSERT_TRUE(pty.expect(MENU_PROMPT));
     pty.send("2\r");
     ASSERT_TRUE(pty.expect(shown(ADD_PROMPT)));
     pty.send("\x04");  // Ctrl+D at the start of the line
@@ -28,7 +28,7 @@ TEST(PtyAddWord, EndOfInputAtThePromptCancels)
     EXPECT_EQ(pty.collect(300), "");
 
     pty.send("k");
-    ASSERT_TRUE(pty.expect(cp949("선 택 : ")));
+    ASSERT_TRUE(pty.expect(MENU_PROMPT));
     pty.send("3\r");
     ASSERT_TRUE(pty.wait_exit());
     EXPECT_EQ(pty.exit_code(), 1);
