@@ -43,4 +43,4 @@ for text in '축하합니다... 단어를 맞추셨습니다' '[OWL] 단어를 �
 done
 
 echo "== peak memory with huge lines at each prompt"
-"$build/tests/hardening/memory_figures"
+"$build/tests/shell/memory_figures"

@@ -108,16 +108,15 @@ export WORDGUESS_RUNNER="$WINE64"
 export WORDGUESS_PROGRAM="$PWD/build-win-x86_64/wordguess.exe"
 # The program in wine's console, one at a time: in a new prefix, two
 # consoles opened at once have been seen to lose the keys typed.
-timeout 600 ctest --test-dir build --timeout 300 --output-on-failure -R '^WindowsConsole\.'
-# Then everything else through pipes.  Suites named Pty* compare what a
-# POSIX terminal shows: they stay native.  The tests of files the program
-# may not write or read run it as another user, and wine runs for the owner
-# of the prefix alone (run as root, the file's permissions would bind
-# nobody): they stay native too.
-as_another_user='/AddWordReadOnly\.|^DicFile\.(UnreadableHasNoWordsAndTakesNone|ReadOnlyStillAnswersTheDuplicateCheck)$'
-# The word list tool's suites (ListTool*) run the native wordguess-list.
+timeout 600 ctest --test-dir build --timeout 300 --output-on-failure -L '^windows-console$'
+# Then everything else through pipes.  Tests labelled terminal compare what
+# a POSIX terminal shows: they stay native.  The tests of files the program
+# may not write or read run it as another user (other-user), and wine runs
+# for the owner of the prefix alone (run as root, the file's permissions
+# would bind nobody): they stay native too.  So do the list tool's tests
+# and the fault injection (native-only).
 timeout 1800 ctest --test-dir build -j "$jobs" --timeout 300 --output-on-failure \
-    -E "(^|/)Pty|^WindowsConsole\.|$as_another_user|(^|/)ListTool"
+    -LE '^(terminal|windows-console|other-user|native-only)$'
 echo "tests under wine64 in $(($(date +%s) - start)) s"
 
 echo "== the 32-bit program under wine's 32-bit loader in qemu"
@@ -173,7 +172,7 @@ export WORDGUESS_PROGRAM="$PWD/build-win-i686/wordguess.exe"
 # its own: run together in one, they have been seen to lose keys under the
 # emulation, and after the pipe tests one lost the keys typed every time.
 start=$SECONDS
-for test in $(ctest --test-dir build -N -R '^WindowsConsole\.' | sed -n 's/^ *Test *#[0-9]*: //p'); do
+for test in $(ctest --test-dir build -N -L '^windows-console$' | sed -n 's/^ *Test *#[0-9]*: //p'); do
     timeout 600 ctest --test-dir build --timeout 120 --repeat until-pass:3 --output-on-failure -R "^$test\$"
 done
 echo "console tests against the 32-bit program in $((SECONDS - start)) s"
@@ -182,5 +181,5 @@ echo "console tests against the 32-bit program in $((SECONDS - start)) s"
 # test gets a second try; ctest names any that needed it.
 start=$SECONDS
 timeout 1800 ctest --test-dir build -j "$jobs" --timeout 120 --repeat until-pass:2 --output-on-failure \
-    -E "(^|/)Pty|^WindowsConsole\.|$as_another_user" | tee build/ctest-i686.log | tail -n 4
+    -LE '^(terminal|windows-console|other-user)$' | tee build/ctest-i686.log | tail -n 4
 echo "pipe tests against the 32-bit program: $(grep -cE 'Test +#[0-9]+: .* Passed' build/ctest-i686.log) passed in $((SECONDS - start)) s"

@@ -17,20 +17,16 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
+using namespace dialogue;
 
 namespace {
 
-const std::string PROMPT = screen("\n\t추가할 단어를 입력 : ");
-const std::string EXISTS = screen("\n\t입력하신 단어는 존재합니다...\n\t단어추가를 취소합니다...\n");
-const std::string NOT_SAVED = screen("\n\t단어를 저장하지 못했습니다...\n");
-const std::string SAVED = screen("\n\t[APPLE] 단어를 저장하였습니다...\n");
-const std::string NO_WORDS = screen(
-    "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n"
-    "\n\t단어를 추가하신 후 사용해주세요...\n");
-const std::string WON = screen("\n\n\t\t축하합니다... 단어를 맞추셨습니다...\n");
+const std::string &PROMPT = ADD_PROMPT;
+const std::string SAVED = saved("APPLE");
 // Part of the confirmation: the shim notes when the program prints it.
 const std::string CONFIRMATION = cp949("저장하였");
 

@@ -52,7 +52,7 @@ TEST(Game, WonLetterByLetterWithoutAPromptAfterTheLastLetter)
     // Lower-case letters match, and a letter uncovers every place it
     // stands; Enter alone at the word prompt guesses nothing.
     Played game = play("NOON", "n\n\no\n");
-    expect_game(game, pass("____") + hit("N__N") + pass("N__N") + board("NOON") + won() + menu(),
+    expect_game(game, pass("____") + hit("N__N") + pass("N__N") + board("NOON") + WON + menu(),
                 1);
 }
 
@@ -95,7 +95,7 @@ TEST(Game, UnderscoresInTheWordAreUncoveredFromTheStart)
 {
     // Typing an underscore is a hit that changes nothing; A then completes.
     Played game = play("_A", "_\n\na\n");
-    expect_game(game, pass("__") + hit("__") + pass("__") + board("_A") + won() + menu(), 1);
+    expect_game(game, pass("__") + hit("__") + pass("__") + board("_A") + WON + menu(), 1);
 }
 
 TEST(Game, DoubleByteWordHasOneUnderscorePerByte)
@@ -109,7 +109,7 @@ TEST(Game, DoubleByteWordHasOneUnderscorePerByte)
     const std::string typed_space = cp949("　");  // A1 A1: the missing A1
     Played game = play(word, typed_ga + "\n\n" + typed_space + "\n");
     expect_game(game,
-                pass("____") + hit("\xB0\xB0\xB0_") + pass("\xB0\xB0\xB0_") + board(word) + won() +
+                pass("____") + hit("\xB0\xB0\xB0_") + pass("\xB0\xB0\xB0_") + board(word) + WON +
                     menu(),
                 1);
 }
@@ -144,21 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
     Guesses, WholeWord,
     testing::Values(
         // A win by the whole word shows the board as it was, and no pause.
-        WordGuessCase{"LowerCaseWins", "CAT", "c\ncat\n", pass("___") + hit("C__") + won() + menu(),
+        WordGuessCase{"LowerCaseWins", "CAT", "c\ncat\n", pass("___") + hit("C__") + WON + menu(),
                       0},
         WordGuessCase{"TrailingBlankIsWrong", "CAT", "c\ncat \n",
-                      pass("___") + hit("C__") + not_the_answer() + pass("C__"), 1},
+                      pass("___") + hit("C__") + WRONG_WORD + pass("C__"), 1},
         WordGuessCase{"ThirtyNineBytesWin", LONG_WORD, "b\n" + LONG_TYPED + "\n",
-                      pass(std::string(39, '_')) + hit(LONG_SHOW) + won() + menu(), 0},
+                      pass(std::string(39, '_')) + hit(LONG_SHOW) + WON + menu(), 0},
         // Longer than any word: wrong even though it starts with the word.
         WordGuessCase{
             "FortyBytesAreWrong", LONG_WORD, "b\n" + LONG_TYPED + "b\n",
-            pass(std::string(39, '_')) + hit(LONG_SHOW) + not_the_answer() + pass(LONG_SHOW), 1},
+            pass(std::string(39, '_')) + hit(LONG_SHOW) + WRONG_WORD + pass(LONG_SHOW), 1},
         // The whole line goes: the next letter comes from the next line.
         WordGuessCase{"SixtyBytesAreWrongAndConsumedWhole", LONG_WORD,
                       "b\n" + LONG_TYPED + std::string(21, 'c') + "\na\n",
-                      pass(std::string(39, '_')) + hit(LONG_SHOW) + not_the_answer() +
-                          pass(LONG_SHOW) + board(LONG_WORD) + won() + menu(),
+                      pass(std::string(39, '_')) + hit(LONG_SHOW) + WRONG_WORD +
+                          pass(LONG_SHOW) + board(LONG_WORD) + WON + menu(),
                       1}),
     [](const testing::TestParamInfo<WordGuessCase> &info) { return std::string(info.param.name); });
 

@@ -12,16 +12,9 @@ namespace {
 
 const std::string CTRL_D = "\x04";
 
-// What arrives from the terminal for the program's bytes: its ONLCR adds a
-// CR before each LF, as the program itself does.
-std::string shown(const std::string &bytes)
-{
-    return crlf(bytes);
-}
-
 std::string shown_menu()
 {
-    return TERMINAL_CLEAR + shown(menu().substr(1));  // menu() starts with the pipe's clear
+    return shown(menu());
 }
 
 TEST(PtyGame, EndOfInputMissesAtTheLetterAndIsAnEmptyLineAtTheWord)
@@ -29,7 +22,7 @@ TEST(PtyGame, EndOfInputMissesAtTheLetterAndIsAnEmptyLineAtTheWord)
     TempDir dir;
     dir.write("dic.txt", "AB\r\n");
     PtySession pty(dir.path());
-    const std::string menu_prompt = cp949("선 택 : ");
+    const std::string menu_prompt = MENU_PROMPT;
     const std::string letter_prompt = "A - Z : ";
     const std::string word_prompt = cp949("enter를 누르세요 : ");
 
@@ -54,7 +47,7 @@ TEST(PtyGame, EndOfInputMissesAtTheLetterAndIsAnEmptyLineAtTheWord)
     EXPECT_EQ(pty.transcript(), ENTER_ALTERNATE_SCREEN + shown_menu() + "1\r\n" +
                                     shown(pass("__", TERMINAL_CLEAR) + miss('\xFF', 6) + pass("__", TERMINAL_CLEAR)) +
                                     "a\r\n" + shown(hit("A_") + pass("A_", TERMINAL_CLEAR)) + "b\r\n" +
-                                    shown(board("AB") + won()) + shown_menu() + "3\r\n" +
+                                    shown(board("AB") + WON) + shown_menu() + "3\r\n" +
                                     LEAVE_ALTERNATE_SCREEN);
 }
 

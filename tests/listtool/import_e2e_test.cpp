@@ -94,15 +94,6 @@ std::string letters_word(int n)
     return word;
 }
 
-std::vector<std::string> lines_of(const std::string &list)
-{
-    std::vector<std::string> lines;
-    for (size_t start = 0, end; (end = list.find("\r\n", start)) != std::string::npos;
-         start = end + 2)
-        lines.push_back(list.substr(start, end - start));
-    return lines;
-}
-
 TEST(ListToolImportOrder, ShuffledIsAPermutationOfTheInput)
 {
     TempDir dir;
@@ -116,7 +107,7 @@ TEST(ListToolImportOrder, ShuffledIsAPermutationOfTheInput)
     RunResult run = run_list(dir.path(), {"import"}, input);
     EXPECT_EQ(run.exit_code, 0);
     std::string list = dir.read("dic.txt");
-    std::vector<std::string> lines = lines_of(list);
+    std::vector<std::string> lines = crlf_lines(list);
     EXPECT_EQ(list.size(), words.size() * 6);  // whole lines only
     EXPECT_NE(lines, words);                   // 1 in 100! to fail by chance
     std::sort(lines.begin(), lines.end());
@@ -327,7 +318,7 @@ TEST(ListToolImportConcurrent, WithTheGameEveryWordOnce)
 
     std::string after = dir.read("dic.txt");
     ASSERT_EQ(after.substr(0, list.size()), list);
-    std::vector<std::string> lines = lines_of(after.substr(list.size()));
+    std::vector<std::string> lines = crlf_lines(after.substr(list.size()));
     std::map<std::string, int> times;
     size_t bytes = 0;
     for (const std::string &line : lines) {

@@ -130,6 +130,22 @@ TEST(Utf8ToCp949, CharacterCutByTheEndOfAReadWaitsForTheRest)
         EXPECT_EQ(typed(row.pieces), row.expected) << row.pieces[0];
 }
 
+// An overlong form would smuggle in a byte such as NUL or DEL: each of its
+// bytes is a '?' of its own.
+TEST(Utf8ToCp949, OverlongFormsBecomeQuestionMarks)
+{
+    const Case table[] = {
+        {{"\xC0\x80\n"}, "??\n"},
+        {{"\xC1\xBF\n"}, "??\n"},
+        {{"\xE0\x80\x80\n"}, "???\n"},
+        {{"\xE0\x9F\xBF\n"}, "???\n"},
+        {{"\xF0\x80\x80\x80\n"}, "????\n"},
+        {{"\xF0\x8F\xBF\xBF\n"}, "????\n"},
+    };
+    for (const Case &row : table)
+        EXPECT_EQ(typed(row.pieces), row.expected) << row.pieces[0];
+}
+
 TEST(Utf8ToCp949, NoCp949FormOrMalformedBecomesQuestionMark)
 {
     const Case table[] = {

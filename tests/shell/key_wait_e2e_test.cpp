@@ -4,25 +4,19 @@
 
 #include <csignal>
 
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
+using namespace dialogue;
 
 namespace {
 
-const std::string PROMPT = cp949("선 택 : ");
+const std::string &PROMPT = MENU_PROMPT;
 
-// The menu as a terminal shows it: the terminal adds a CR to each LF.
 std::string terminal_menu()
 {
-    std::string text = screen("*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 : ");
-    std::string shown;
-    for (char c : text) {
-        if (c == '\n')
-            shown += '\r';
-        shown += c;
-    }
-    return ENTER_ALTERNATE_SCREEN + TERMINAL_CLEAR + shown;
+    return shown_first_menu();
 }
 
 // Chooses 4, which runs nothing, and returns once the program waits for a
@@ -125,21 +119,52 @@ TEST(PtyKeyWait, EndOfInputAtThePromptWaitsForAKeyAndGoesOn)
     EXPECT_EQ(pty.exit_code(), 1);
 }
 
-class PtyKeyWaitSignal : public testing::TestWithParam<int> {};
+// A signal that ends the program at a key wait, after the menu's empty
+// choice or after a game, leaves the terminal as it found it.
+struct SignalCase {
+    const char *name;
+    bool after_game;
+    int signal;
+};
+
+void PrintTo(const SignalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PtyKeyWaitSignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(PtyKeyWaitSignal, EndingTheProgramRestoresTheTerminal)
 {
+    const SignalCase &c = GetParam();
     TempDir dir;
+    dir.write("dic.txt", "A\r\n");
     PtySession pty(dir.path());
     ASSERT_TRUE(pty.expect(PROMPT));
-    choose_nothing(pty);
+    if (c.after_game) {
+        pty.send("1\r");
+        ASSERT_TRUE(pty.expect("A - Z : "));
+        pty.send("a\r");  // the only letter: won at once, then the key wait
+        ASSERT_TRUE(pty.expect(cp949("단어를 맞추셨습니다...")));
+        ASSERT_TRUE(pty.expect_key_wait());
+    } else {
+        choose_nothing(pty);
+    }
     ASSERT_FALSE(pty.terminal_settings().c_lflag & ICANON);
-    pty.kill_with(GetParam());
+    pty.kill_with(c.signal);
     ASSERT_TRUE(pty.wait_exit());
-    EXPECT_EQ(pty.term_signal(), GetParam());
+    EXPECT_EQ(pty.term_signal(), c.signal);
     EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, PtyKeyWaitSignal, testing::Values(SIGTERM, SIGHUP, SIGQUIT));
+INSTANTIATE_TEST_SUITE_P(
+    Signals, PtyKeyWaitSignal,
+    testing::Values(SignalCase{"MenuSIGTERM", false, SIGTERM},
+                    SignalCase{"MenuSIGHUP", false, SIGHUP},
+                    SignalCase{"MenuSIGQUIT", false, SIGQUIT},
+                    SignalCase{"GameSIGTERM", true, SIGTERM},
+                    SignalCase{"GameSIGHUP", true, SIGHUP},
+                    SignalCase{"GameSIGINT", true, SIGINT}),
+    [](const testing::TestParamInfo<SignalCase> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,16 +1,13 @@
 // The main menu, driven through pipes with no controlling terminal.
 #include <gtest/gtest.h>
 
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
+using namespace dialogue;
 
 namespace {
-
-const std::string NO_WORDS = screen(
-    "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n"
-    "\n\t단어를 추가하신 후 사용해주세요...\n");
-const std::string ADD_PROMPT = screen("\n\t추가할 단어를 입력 : ");
 
 std::string menus(int count)
 {
@@ -87,6 +84,21 @@ TEST(Menu, AVeryLongLineIsDiscardedWhole)
     std::string input = "4" + std::string(5 * 1024 * 1024, 'x') + "\n3\n";
     RunResult run = run_piped(dir.path(), input);
     EXPECT_EQ(run.out, menus(2));
+    EXPECT_EQ(run.exit_code, 1);
+}
+
+// A locale that speaks UTF-8 changes nothing on pipes.
+TEST(Pipes, PassBytesUnchangedWhateverTheLocale)
+{
+    TempDir dir;
+    RunOptions options;
+    options.dir = dir.path();
+    options.input = "2\n사과\n";  // UTF-8 bytes, stored as they come
+    options.env = {"LANG=C.UTF-8"};
+    RunResult run = run_piped(options);
+    EXPECT_EQ(run.out, menu() + ADD_PROMPT + screen("\n\t[") + "사과" +
+                           screen("] 단어를 저장하였습니다...\n") + menu());
+    EXPECT_EQ(dir.read("dic.txt"), "사과\r\n");
     EXPECT_EQ(run.exit_code, 1);
 }
 

@@ -1,6 +1,6 @@
 // The program on terminals of either encoding: a UTF-8 terminal shows and
 // types UTF-8 while the program and dic.txt keep CP949; a CP949 terminal
-// and pipes get the bytes as they are.
+// gets the bytes as they are.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -148,6 +148,43 @@ TEST(PtyUtf8Terminal, GameOnACp949ListShowsBoardAndMessagesInUtf8)
     quit(pty);
 }
 
+// End of input (Ctrl+D) on a UTF-8 terminal, as on a CP949 one: a miss
+// with the byte 0xFF at the letter, Enter alone at the word, a cancel at
+// the add prompt.
+TEST(PtyUtf8Terminal, EndOfInputMissesAtTheLetterAndCancelsTheAdd)
+{
+    TempDir dir;
+    dir.write("dic.txt", "AB\r\n");
+    PtySession pty(dir.path(), UTF8_TERMINAL);
+    const std::string prompt = utf8_shown("선 택 : ");
+    const std::string letter_prompt = utf8_shown("\n\t\tA - Z : ");
+    const std::string word_prompt = utf8_shown("enter를 누르세요 : ");
+    ASSERT_TRUE(pty.expect(prompt));
+
+    pty.send("1\r");
+    ASSERT_TRUE(pty.expect(letter_prompt));
+    pty.send("\x04");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\t\t입력하신 문자 [?]는 존재하지 않습니다...\n"
+                                      "\t\t기회는 총 [6]번 남았습니다...\n")))
+        << pty.transcript();
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR + utf8_shown("\n\n\n\t\t\t_   _   \n\n") + letter_prompt));
+    pty.send("a\r");
+    ASSERT_TRUE(pty.expect(word_prompt));
+    pty.send("\x04");
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR + utf8_shown("\n\n\n\t\t\tA   _   \n\n") + letter_prompt));
+    pty.send("b\r");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\n\t\t축하합니다... 단어를 맞추셨습니다...\n")));
+    next_menu(pty, prompt);
+
+    pty.send("2\r");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\t추가할 단어를 입력 : ")));
+    pty.send("\x04");
+    ASSERT_TRUE(pty.expect(utf8_shown("\n\t단어추가를 취소합니다...\n"))) << pty.transcript();
+    next_menu(pty, prompt);
+    quit(pty);
+    EXPECT_EQ(dir.read("dic.txt"), "AB\r\n");
+}
+
 struct KeyCase {
     const char *name;
     std::vector<std::string> env;
@@ -182,19 +219,5 @@ INSTANTIATE_TEST_SUITE_P(
                     // 0xB0 would start no UTF-8 character.
                     KeyCase{"Cp949", {"LC_ALL=ko_KR.EUC-KR"}, cp949("가"), cp949("선 택 : ")}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
-
-TEST(Pipes, PassBytesUnchangedWhateverTheLocale)
-{
-    TempDir dir;
-    RunOptions options;
-    options.dir = dir.path();
-    options.input = "2\n사과\n";  // UTF-8 bytes, stored as they come
-    options.env = UTF8_TERMINAL;
-    RunResult run = run_piped(options);
-    EXPECT_EQ(run.out, menu() + screen("\n\t추가할 단어를 입력 : ") + screen("\n\t[") + "사과" +
-                           screen("] 단어를 저장하였습니다...\n") + menu());
-    EXPECT_EQ(dir.read("dic.txt"), "사과\r\n");
-    EXPECT_EQ(run.exit_code, 1);
-}
 
 }  // namespace

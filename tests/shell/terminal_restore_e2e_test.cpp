@@ -9,13 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
 
 namespace {
 
-const std::string PROMPT = cp949("선 택 : ");
+const std::string &PROMPT = dialogue::MENU_PROMPT;
 
 std::string signal_name(const testing::TestParamInfo<int> &info)
 {

@@ -64,6 +64,28 @@ std::string menu()
     return out;
 }
 
+std::vector<std::string> crlf_lines(const std::string &text, size_t *malformed)
+{
+    std::vector<std::string> lines;
+    size_t bad = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            bad++;
+            break;
+        }
+        std::string line = text.substr(start, end - start);
+        if (line.find_first_of("\r\n") != std::string::npos)
+            bad++;
+        lines.push_back(line);
+        start = end + 2;
+    }
+    if (malformed)
+        *malformed = bad;
+    return lines;
+}
+
 bool canonical_echo(const struct termios &settings)
 {
     return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);

@@ -29,6 +29,11 @@ std::string cp949(const std::string &utf8);
 // The menu as printed after a clear: form feed, the five texts.
 std::string menu();
 
+// A list's lines, split at each CR LF and without it.  malformed, when
+// given, counts the lines that hold another CR or LF and an unfinished last
+// line (which is left out).
+std::vector<std::string> crlf_lines(const std::string &text, size_t *malformed = nullptr);
+
 // What the program writes to a terminal around its screens: the alternate
 // screen is entered before the first clear and left on the way out.
 const std::string TERMINAL_CLEAR = "\x1b[H\x1b[2J";
@@ -135,10 +140,10 @@ private:
     RunResult result_;
 };
 
-// The program in a pseudo-terminal of its own.  Suites that use it have
-// names starting with Pty: a build run through WORDGUESS_RUNNER draws on a
-// terminal in its own way, so those suites are left out there
-// (ctest -E '(^|/)Pty').
+// The program in a pseudo-terminal of its own.  Test programs that use it
+// carry the CTest label terminal: a build run through WORDGUESS_RUNNER
+// draws on a terminal in its own way, so they are left out there
+// (ctest -LE terminal).
 class PtySession {
 public:
     // Starts the program in dir; env adds NAME=VALUE pairs.  The terminal

@@ -15,28 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
+using namespace dialogue;
 
 namespace {
 
-const std::string PROMPT = screen("\n\t추가할 단어를 입력 : ");
-const std::string EXISTS = screen("\n\t입력하신 단어는 존재합니다...\n\t단어추가를 취소합니다...\n");
-const std::string TOO_LONG = screen("\n\t입력하신 단어가 너무 깁니다...\n\t단어추가를 취소합니다...\n");
-const std::string NOT_SAVED = screen("\n\t단어를 저장하지 못했습니다...\n");
-
-std::string saved(const std::string &word)
-{
-    return screen("\n\t[") + word + screen("] 단어를 저장하였습니다...\n");
-}
-
-// One add in pipe mode: the key wait returns at once, the menu comes again
-// and the end of input ends the run.
-std::string one_add(const std::string &answer)
-{
-    return menu() + PROMPT + answer + menu();
-}
+const std::string &PROMPT = ADD_PROMPT;
 
 const std::optional<std::string> NO_FILE;
 
@@ -86,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"LowerCaseWordIsNoMatch", "apple\r\n", "apple", saved("APPLE"),
                 "apple\r\nAPPLE\r\n"},
         AddCase{"LastLineEndRepaired", "PEAR", "apple", saved("APPLE"), "PEAR\r\nAPPLE\r\n"},
+        AddCase{"OneByteListRepaired", "A", "b", saved("B"), "A\r\nB\r\n"},
         AddCase{"BareLineFeedIsALineEnd", "PEAR\n", "apple", saved("APPLE"),
                 "PEAR\nAPPLE\r\n"},
         AddCase{"TrailingMarkRemoved", "PEAR\r\n\x1A", "apple", saved("APPLE"),
@@ -223,82 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteFailure{"MarkRemovedThenPartWritten", "PEAR\r\n\x1A", 8}),
     [](const testing::TestParamInfo<WriteFailure> &info) { return std::string(info.param.name); });
 
-struct ReadOnlyCase {
-    const char *name;
-    std::string typed;
-    std::string answer;
-};
-
-void PrintTo(const ReadOnlyCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class AddWordReadOnly : public testing::TestWithParam<ReadOnlyCase> {};
-
-TEST_P(AddWordReadOnly, StillAnswersTheDuplicateCheck)
-{
-    TempDir dir;
-    const std::string list = "PEAR\r\nAPPLE\r\n";
-    dir.write("dic.txt", list);
-    ASSERT_EQ(chmod(dir.file("dic.txt").c_str(), 0444), 0);
-    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    RunOptions options;
-    options.dir = dir.path();
-    options.input = "2\n" + GetParam().typed + "\n";
-    options.in_child = drop_root;
-    RunResult run = run_piped(options);
-    if (geteuid() == 0 && run.exited && run.exit_code >= COULD_NOT_DROP_ROOT)
-        GTEST_SKIP() << "the program cannot run as user nobody here";
-    EXPECT_EQ(run.out, one_add(GetParam().answer));
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(dir.read("dic.txt"), list);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, AddWordReadOnly,
-    testing::Values(ReadOnlyCase{"HeldWordExists", "apple", EXISTS},
-                    ReadOnlyCase{"NewWordNotSaved", "fig", NOT_SAVED}),
-    [](const testing::TestParamInfo<ReadOnlyCase> &info) { return std::string(info.param.name); });
-
-TEST(PtyAddWord, EndOfInputAtThePromptCancels)
-{
-    TempDir dir;
-    PtySession pty(dir.path());
-    ASSERT_TRUE(pty.expect(cp949("선 택 : ")));
-    pty.send("2\r");
-    ASSERT_TRUE(pty.expect(crlf(PROMPT)));
-    pty.send("\x04");  // Ctrl+D at the start of the line
-    std::string cancelled = crlf(screen("\n\t단어추가를 취소합니다...\n"));
-    ASSERT_TRUE(pty.expect(cancelled));
-    EXPECT_TRUE(pty.expect_key_wait()) << "no key wait after the cancel";
-    EXPECT_EQ(pty.collect(300), "");
-
-    pty.send("k");
-    ASSERT_TRUE(pty.expect(cp949("선 택 : ")));
-    pty.send("3\r");
-    ASSERT_TRUE(pty.wait_exit());
-    EXPECT_EQ(pty.exit_code(), 1);
-    EXPECT_FALSE(dir.exists("dic.txt"));
-}
-
 // Splits what follows the list into lines; every line must end in CR LF
 // and hold no other CR or LF.
 std::vector<std::string> added_lines(const std::string &rest)
 {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < rest.size()) {
-        size_t end = rest.find("\r\n", start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "unfinished line: " << rest.substr(start);
-            break;
-        }
-        std::string line = rest.substr(start, end - start);
-        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "mixed line: " << line;
-        lines.push_back(line);
-        start = end + 2;
-    }
+    size_t malformed;
+    std::vector<std::string> lines = crlf_lines(rest, &malformed);
+    EXPECT_EQ(malformed, 0u) << "unfinished or mixed lines in: " << rest;
     return lines;
 }
 

@@ -4,15 +4,13 @@
 
 #include <string>
 
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
+using namespace dialogue;
 
 namespace {
-
-const std::string NO_WORDS = screen(
-    "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n"
-    "\n\t단어를 추가하신 후 사용해주세요...\n");
 
 // The first board of a game: one underscore for each letter of the word.
 std::string first_board(size_t letters)

@@ -143,27 +143,6 @@ static size_t skip_in_pieces(Scanner scanner, const std::string &text, size_t pi
     return at;
 }
 
-// Where a skip of target words must stop: after the white-space byte that
-// ends the last of them, or at the end of the text.
-static size_t end_of_words(const std::string &text, int64_t target)
-{
-    std::string counted;
-    int64_t ended = 0;
-    for (size_t i = 0; i < text.size(); i++) {
-        if (ended == target)
-            return i;
-        bool space = text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r');
-        if (!space) {
-            counted += text[i];
-            continue;
-        }
-        if (!counted.empty() && counted.size() <= 39)
-            ended++;
-        counted.clear();
-    }
-    return text.size();
-}
-
 TEST(ScanSkip, StopsJustAfterTheTargetWordWithEveryScanner)
 {
     std::mt19937 gen(77);

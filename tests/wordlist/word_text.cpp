@@ -5,20 +5,44 @@ static bool is_space(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// The next word at or after *at: stores it and moves *at past the
+// white-space byte that ends it.  False when none is left.
+static bool next_word(const std::string &bytes, size_t *at, std::string *word)
+{
+    std::string token;
+    for (; *at < bytes.size(); ++*at) {
+        if (!is_space(bytes[*at])) {
+            token += bytes[*at];
+            continue;
+        }
+        if (!token.empty() && token.size() <= 39) {
+            ++*at;
+            *word = token;
+            return true;
+        }
+        token.clear();
+    }
+    *word = token;
+    return !token.empty() && token.size() <= 39;
+}
+
 std::vector<std::string> split_words(const std::string &bytes)
 {
     std::vector<std::string> words;
-    std::string token;
-    for (size_t i = 0; i <= bytes.size(); i++) {
-        if (i < bytes.size() && !is_space(bytes[i])) {
-            token += bytes[i];
-            continue;
-        }
-        if (!token.empty() && token.size() <= 39)
-            words.push_back(token);
-        token.clear();
-    }
+    size_t at = 0;
+    for (std::string word; next_word(bytes, &at, &word);)
+        words.push_back(word);
     return words;
+}
+
+size_t end_of_words(const std::string &bytes, int64_t count)
+{
+    size_t at = 0;
+    std::string word;
+    for (int64_t i = 0; i < count; i++)
+        if (!next_word(bytes, &at, &word))
+            return bytes.size();
+    return at;
 }
 
 std::string random_word_text(std::mt19937 &gen, size_t tokens)

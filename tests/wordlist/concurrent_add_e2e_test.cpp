@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogue_texts.h"
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
-using namespace texts;
+using namespace dialogue;
 
 namespace {
 
@@ -36,7 +36,6 @@ std::string own_word(int copy, int i)
 
 // The end of the confirmation, whatever the word.
 const std::string SAVED_END = screen("] 단어를 저장하였습니다...\n");
-const std::string MENU_PROMPT = cp949("선 택 : ");
 
 size_t count_of(const std::string &text, const std::string &part)
 {
@@ -51,18 +50,10 @@ size_t count_of(const std::string &text, const std::string &part)
 std::map<std::string, int> lines_of(const std::string &list, size_t *malformed)
 {
     std::map<std::string, int> lines;
-    *malformed = 0;
-    for (size_t start = 0; start < list.size();) {
-        size_t end = list.find("\r\n", start);
-        if (end == std::string::npos) {
-            ++*malformed;
-            break;
-        }
-        std::string line = list.substr(start, end - start);
-        if (line.empty() || line.find_first_of("\r\n") != std::string::npos)
+    for (const std::string &line : crlf_lines(list, malformed)) {
+        if (line.empty())
             ++*malformed;
         lines[line]++;
-        start = end + 2;
     }
     return lines;
 }

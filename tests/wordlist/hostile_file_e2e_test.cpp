@@ -11,11 +11,11 @@
 
 #include <functional>
 
-#include "dialogue_texts.h"
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
-using namespace texts;
+using namespace dialogue;
 
 namespace {
 
@@ -114,42 +114,6 @@ TEST(DicFile, DanglingLinkToAPlaceThatCanBeCreatedGetsTheWord)
     expect_ended_by_end_of_input(run);
     EXPECT_EQ(file_type(dir.file("dic.txt")), "link");
     EXPECT_EQ(dir.read("list.txt"), "OWL\r\n");
-}
-
-// Permissions do not hold for root: as root, the program runs as nobody.
-RunResult run_unprivileged(const TempDir &dir, const std::string &input)
-{
-    if (geteuid() != 0)
-        return run_quickly(dir, input);
-    chmod(dir.path().c_str(), 0755);
-    return run_quickly(dir, input, drop_root);
-}
-
-TEST(DicFile, UnreadableHasNoWordsAndTakesNone)
-{
-    TempDir dir;
-    dir.write("dic.txt", "CAT\r\n");
-    chmod(dir.file("dic.txt").c_str(), 0);
-    RunResult run = run_unprivileged(dir, "1\n2\nowl\n");
-    if (run.exit_code == COULD_NOT_DROP_ROOT)
-        GTEST_SKIP() << "cannot run as nobody";
-    EXPECT_EQ(run.out, menu() + NO_WORDS + menu() + ADD_PROMPT + NOT_SAVED + menu());
-    expect_ended_by_end_of_input(run);
-    chmod(dir.file("dic.txt").c_str(), 0644);
-    EXPECT_EQ(dir.read("dic.txt"), "CAT\r\n");
-}
-
-TEST(DicFile, ReadOnlyStillAnswersTheDuplicateCheck)
-{
-    TempDir dir;
-    dir.write("dic.txt", "CAT\r\n");
-    chmod(dir.file("dic.txt").c_str(), 0444);
-    RunResult run = run_unprivileged(dir, "2\ncat\n2\nowl\n");
-    if (run.exit_code == COULD_NOT_DROP_ROOT)
-        GTEST_SKIP() << "cannot run as nobody";
-    EXPECT_EQ(run.out, menu() + ADD_PROMPT + EXISTS + menu() + ADD_PROMPT + NOT_SAVED + menu());
-    expect_ended_by_end_of_input(run);
-    EXPECT_EQ(dir.read("dic.txt"), "CAT\r\n");
 }
 
 // A file-size limit makes the write stop short: at the limit, or at once.

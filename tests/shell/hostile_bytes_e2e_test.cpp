@@ -2,11 +2,11 @@
 // taken as the bytes they are, never a crash, never a broken list.
 #include <gtest/gtest.h>
 
-#include "dialogue_texts.h"
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
-using namespace texts;
+using namespace dialogue;
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string blank_board(size_t length)
 {
     // Appended, not "\f" + board(...): g++ 12 warns wrongly of an overlapping
     // copy (-Wrestrict) in the inlined prepend at -O3.
-    std::string out = "\f";
+    std::string out = PIPE_CLEAR;
     out += board(std::string(length, '_'));
     out += LETTER_PROMPT;
     return out;
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                   CAT},
         // The guess ends at the NUL, as a C string does.
         BytesCase{"NulInAWholeWord", CAT, "1\nc\nc\0at\n"s,
-                  menu() + blank_board(3) + board("C__") + WORD_PROMPT + WRONG_WORD + "\f" +
+                  menu() + blank_board(3) + board("C__") + WORD_PROMPT + WRONG_WORD + PIPE_CLEAR +
                       board("C__") + LETTER_PROMPT,
                   CAT},
         BytesCase{"NulInAnAddedWord", CAT, "2\nowl\0ish\n"s,

@@ -2,11 +2,11 @@
 // answered as a long line should be.
 #include <gtest/gtest.h>
 
-#include "dialogue_texts.h"
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
-using namespace texts;
+using namespace dialogue;
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_P(LongLine, IsConsumedInBoundedMemory)
     RecordProperty("peak_rss_kib", std::to_string(run.peak_rss_kib));
 }
 
-const std::string BLANK_BOARD = "\f" + board("___") + LETTER_PROMPT;
+const std::string BLANK_BOARD = PIPE_CLEAR + board("___") + LETTER_PROMPT;
 
 INSTANTIATE_TEST_SUITE_P(
     Prompts, LongLine,
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the first byte is the guess.
         LongLineCase{"Letter", "1\n", 'z', menu() + BLANK_BOARD + miss('Z', 6) + BLANK_BOARD},
         LongLineCase{"WholeWord", "1\nc\n", 'c',
-                     menu() + BLANK_BOARD + board("C__") + WORD_PROMPT + WRONG_WORD + "\f" +
+                     menu() + BLANK_BOARD + board("C__") + WORD_PROMPT + WRONG_WORD + PIPE_CLEAR +
                          board("C__") + LETTER_PROMPT},
         LongLineCase{"AddWord", "2\n", 'a', menu() + ADD_PROMPT + TOO_LONG + menu()}),
     [](const testing::TestParamInfo<LongLineCase> &info) { return std::string(info.param.name); });
