@@ -2,7 +2,7 @@
 
 #include "cp949.h"
 
-enum : unsigned char { ESC = 0x1B, EXTENDED = 0xE0, FUNCTION = 0x00 };
+enum : unsigned char { ESC = 0x1B, EXTENDED = KEY_EXTENDED, FUNCTION = 0x00 };
 
 static bool is_final_byte(unsigned char c)
 {
@@ -66,12 +66,12 @@ static void push_pair(KeyQueue *queue, int prefix, int code)
 static int cursor_code(unsigned char final)
 {
     switch (final) {
-    case 'A': return 0x48;  // up
-    case 'B': return 0x50;  // down
-    case 'C': return 0x4D;  // right
-    case 'D': return 0x4B;  // left
-    case 'H': return 0x47;  // home
-    case 'F': return 0x4F;  // end
+    case 'A': return KEY_UP;
+    case 'B': return KEY_DOWN;
+    case 'C': return KEY_RIGHT;
+    case 'D': return KEY_LEFT;
+    case 'H': return KEY_HOME;
+    case 'F': return KEY_END;
     default: return -1;
     }
 }
@@ -80,12 +80,12 @@ static int cursor_code(unsigned char final)
 static void push_tilde_key(KeyQueue *queue, int n)
 {
     switch (n) {
-    case 1: case 7: push_pair(queue, EXTENDED, 0x47); return;  // home
-    case 2: push_pair(queue, EXTENDED, 0x52); return;          // insert
-    case 3: push_pair(queue, EXTENDED, 0x53); return;          // delete
-    case 4: case 8: push_pair(queue, EXTENDED, 0x4F); return;  // end
-    case 5: push_pair(queue, EXTENDED, 0x49); return;          // page up
-    case 6: push_pair(queue, EXTENDED, 0x51); return;          // page down
+    case 1: case 7: push_pair(queue, EXTENDED, KEY_HOME); return;
+    case 2: push_pair(queue, EXTENDED, KEY_INSERT); return;
+    case 3: push_pair(queue, EXTENDED, KEY_DELETE); return;
+    case 4: case 8: push_pair(queue, EXTENDED, KEY_END); return;
+    case 5: push_pair(queue, EXTENDED, KEY_PAGE_UP); return;
+    case 6: push_pair(queue, EXTENDED, KEY_PAGE_DOWN); return;
     case 23: push_pair(queue, EXTENDED, 0x85); return;         // F11
     case 24: push_pair(queue, EXTENDED, 0x86); return;         // F12
     }

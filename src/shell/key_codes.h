@@ -5,6 +5,22 @@
 
 #include <cstddef>
 
+// The first code of a cursor or editing key, and the second codes of those
+// keys, as the console of old gave them.
+enum : int {
+    KEY_EXTENDED = 0xE0,
+    KEY_HOME = 0x47,
+    KEY_UP = 0x48,
+    KEY_PAGE_UP = 0x49,
+    KEY_LEFT = 0x4B,
+    KEY_RIGHT = 0x4D,
+    KEY_END = 0x4F,
+    KEY_DOWN = 0x50,
+    KEY_PAGE_DOWN = 0x51,
+    KEY_INSERT = 0x52,
+    KEY_DELETE = 0x53,
+};
+
 struct KeyQueue {
     int codes[2];
     int head;

@@ -16,18 +16,6 @@ enum : unsigned char {
     DEL = 0x7F,
 };
 
-// The second codes of the keys the editor knows, as decode_key gives them.
-enum : int {
-    KEY_UP = 0x48,
-    KEY_LEFT = 0x4B,
-    KEY_RIGHT = 0x4D,
-    KEY_DOWN = 0x50,
-    KEY_HOME = 0x47,
-    KEY_END = 0x4F,
-    KEY_DELETE = 0x53,
-    EXTENDED_KEY = 0xE0,
-};
-
 size_t char_length_at(const char *text, size_t length, size_t at)
 {
     return is_cp949_lead((unsigned char)text[at]) && at + 1 < length ? 2 : 1;
@@ -159,7 +147,7 @@ EditResult editor_key(LineEditor *editor, const unsigned char *key, size_t lengt
         if (length > 1) {
             KeyQueue codes = {};
             decode_key(key, length, &codes);
-            if (codes.count == 2 && key_queue_pop(&codes) == EXTENDED_KEY)
+            if (codes.count == 2 && key_queue_pop(&codes) == KEY_EXTENDED)
                 cursor_key(editor, key_queue_pop(&codes));
         }
         return EDIT_GOES_ON;  // Esc alone, Alt and a key, unknown keys
