@@ -134,7 +134,8 @@ void run_under_job_control()
     while (waitpid(program, &status, WUNTRACED) == program && WIFSTOPPED(status)) {
         tcsetpgrp(STDIN_FILENO, getpgrp());
         static const char said[] = "[stopped]\n";
-        write(STDOUT_FILENO, said, sizeof said - 1);
+        if (write(STDOUT_FILENO, said, sizeof said - 1) < 0)
+            _exit(122);
         char line[64];
         if (read(STDIN_FILENO, line, sizeof line) <= 0)
             _exit(121);
