@@ -280,7 +280,8 @@ TEST(ListToolImportConcurrent, WithTheGameEveryWordOnce)
     TempDir dir;
     std::string list;
     for (int i = 0; i < FILLER; i++)
-        list += "F" + letters_word(i) + "\r\n";
+        list += "F";  // appended: g++ 12 warns falsely of "F" + a temporary
+        list += letters_word(i) + "\r\n";
     dir.write("dic.txt", list);
 
     std::string all;
@@ -329,7 +330,8 @@ TEST(ListToolImportConcurrent, WithTheGameEveryWordOnce)
     std::string wrong;
     for (int i = 0; i < WORDS; i++) {
         if (times[letters_word(i)] != 1)
-            wrong += " " + letters_word(i) + "x" + std::to_string(times[letters_word(i)]);
+            wrong += " ";
+            wrong += letters_word(i) + "x" + std::to_string(times[letters_word(i)]);
     }
     EXPECT_EQ(wrong, "");
     EXPECT_EQ(lines.size(), (size_t)WORDS);

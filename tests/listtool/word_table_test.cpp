@@ -9,18 +9,26 @@
 
 namespace {
 
+// Appended: g++ 12 warns falsely of "W" + a temporary string.
+std::string word_of(int i)
+{
+    std::string word = "W";
+    word += std::to_string(i);
+    return word;
+}
+
 TEST(ListToolWordTable, FindsEachWordAndNoStranger)
 {
     std::vector<std::string> words;
     for (int i = 0; i < 5000; i++)
-        words.push_back("W" + std::to_string(i));
+        words.push_back(word_of(i));
     words.push_back(std::string("\xB0\xA1", 2));
     WordTable table;
     word_table_build(&table, &words);
     for (size_t i = 0; i < words.size(); i++)
         ASSERT_EQ(word_table_find(table, words[i].data(), words[i].size()), (long)i) << words[i];
     for (int i = 5000; i < 10000; i++) {
-        std::string stranger = "W" + std::to_string(i);
+        std::string stranger = word_of(i);
         ASSERT_EQ(word_table_find(table, stranger.data(), stranger.size()), -1) << stranger;
     }
     // A prefix or an extension of a word is another word.

@@ -204,7 +204,9 @@ TEST_F(WindowsConsole, LongLinesAreReadWhole)
 {
     std::string stored;
     for (size_t letters : {1030, 1022, 5000}) {
-        type("4" + std::string(letters, 'a') + "\r");
+        std::string line = "4";  // appended: g++ 12 warns falsely of "4" + a temporary
+        line += std::string(letters, 'a') + "\r";
+        type(line);
         EXPECT_TRUE(no_menu_for(1500)) << "no key wait after " << letters << " letters";
         type(" ");
         ASSERT_TRUE(expect_menu()) << "after " << letters << " letters";
