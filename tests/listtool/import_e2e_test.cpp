@@ -279,9 +279,10 @@ TEST(ListToolImportConcurrent, WithTheGameEveryWordOnce)
     const int WORDS = 120, FILLER = 5000;
     TempDir dir;
     std::string list;
-    for (int i = 0; i < FILLER; i++)
+    for (int i = 0; i < FILLER; i++) {
         list += "F";  // appended: g++ 12 warns falsely of "F" + a temporary
         list += letters_word(i) + "\r\n";
+    }
     dir.write("dic.txt", list);
 
     std::string all;
@@ -329,9 +330,10 @@ TEST(ListToolImportConcurrent, WithTheGameEveryWordOnce)
     EXPECT_EQ(bytes, after.size() - list.size());  // whole lines only
     std::string wrong;
     for (int i = 0; i < WORDS; i++) {
-        if (times[letters_word(i)] != 1)
+        if (times[letters_word(i)] != 1) {
             wrong += " ";
             wrong += letters_word(i) + "x" + std::to_string(times[letters_word(i)]);
+        }
     }
     EXPECT_EQ(wrong, "");
     EXPECT_EQ(lines.size(), (size_t)WORDS);
