@@ -202,14 +202,19 @@ static LineEditor editor;
 static EditView shown_view;
 static size_t start_column;  // where the prompt left the cursor
 
+// The columns after the prompt, less one for the cursor at the end.
+static size_t room_after_prompt()
+{
+    size_t columns = terminal_columns();
+    return columns > start_column + 2 ? columns - start_column - 1 : 1;
+}
+
 // Draws the line in the room after the prompt; the cursor goes where the
 // editor has it.
 static void draw_line()
 {
-    size_t columns = terminal_columns();
-    start_column = platform_stdout_is_terminal() ? output_column % columns : 0;
-    size_t room = columns > start_column + 2 ? columns - start_column - 1 : 1;
-    shown_view = editor_view(&editor, room);
+    start_column = platform_stdout_is_terminal() ? output_column % terminal_columns() : 0;
+    shown_view = editor_view(&editor, room_after_prompt());
 
     char out[EDIT_LINE_MAX + 64];
     size_t used = (size_t)snprintf(out, 32, "\r\x1b[%zuC", start_column);
@@ -236,9 +241,7 @@ static void show_change(bool typed, size_t length_before, size_t cursor_before)
     bool appended = typed && cursor_before == length_before && line->length > length_before &&
                     before.start + before.length == length_before;
     if (appended) {
-        size_t columns = terminal_columns();
-        size_t room = columns > start_column + 2 ? columns - start_column - 1 : 1;
-        if (line->length - before.start + 1 <= room) {
+        if (line->length - before.start + 1 <= room_after_prompt()) {
             char added[2];
             size_t n = line->length - length_before;
             for (size_t i = 0; i < n; i++) {

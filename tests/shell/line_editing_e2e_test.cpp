@@ -56,6 +56,16 @@ void add_with_keys(PtySession &pty, const Terminal &terminal, const std::string 
     ASSERT_TRUE(pty.expect_key_wait()) << pty.transcript();
 }
 
+// At the whole-word prompt of a game on the list AB: wins, then quits.
+void win_with_ab(PtySession &pty)
+{
+    ASSERT_TRUE(pty.expect(shown(CP949, "enter를 누르세요 : ")));
+    pty.send("ab\r");
+    ASSERT_TRUE(pty.expect_key_wait());
+    pty.send("k");
+    quit(pty);
+}
+
 struct EditCase {
     const char *name;
     std::string keys;  // UTF-8 for a UTF-8 terminal, else turned into CP949
@@ -154,11 +164,7 @@ TEST(PtyLineEditing, OverlongLinesEndAsBefore)
     pty.send("1\r");
     ASSERT_TRUE(pty.expect("A - Z : "));
     pty.send("a" + std::string(3000, 'z') + "\r");
-    ASSERT_TRUE(pty.expect(shown(CP949, "enter를 누르세요 : ")));
-    pty.send("ab\r");
-    ASSERT_TRUE(pty.expect_key_wait());
-    pty.send("k");
-    quit(pty);
+    win_with_ab(pty);
 }
 
 // An escape sequence typed at any prompt reaches neither a message nor the
@@ -202,11 +208,7 @@ TEST(PtyLineEditing, TypeAheadShowsAtTheNextPrompt)
     ASSERT_TRUE(pty.expect(TERMINAL_CLEAR));
     ASSERT_TRUE(pty.expect("A - Z : q", 3000)) << pty.transcript();
     pty.send(BACKSPACE + "a\r");
-    ASSERT_TRUE(pty.expect(shown(CP949, "enter를 누르세요 : ")));
-    pty.send("ab\r");
-    ASSERT_TRUE(pty.expect_key_wait());
-    pty.send("k");
-    quit(pty);
+    win_with_ab(pty);
 }
 
 // A word of the list that holds control bytes cannot drive the terminal: on
