@@ -181,5 +181,5 @@ echo "console tests against the 32-bit program in $((SECONDS - start)) s"
 # test gets a second try; ctest names any that needed it.
 start=$SECONDS
 timeout 1800 ctest --test-dir build -j "$jobs" --timeout 120 --repeat until-pass:2 --output-on-failure \
-    -LE '^(terminal|windows-console|other-user|native-only)$' | tee build/ctest-i686.log | tail -n 4
-echo "pipe tests against the 32-bit program: $(grep -cE 'Test +#[0-9]+: .* Passed' build/ctest-i686.log) passed in $((SECONDS - start)) s"
+    -LE '^(terminal|windows-console|other-user|native-only)$' | tee build/ctest-i686.log | sed -n '/tests passed/,$p'
+echo "pipe tests against the 32-bit program in $((SECONDS - start)) s"
