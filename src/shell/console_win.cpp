@@ -11,6 +11,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include "control_bytes.h"
 #include "cp949.h"
 
 static const UINT KOREAN_CODE_PAGE = 949;
@@ -151,7 +152,9 @@ static void write_console_chars(HANDLE out, const char *chars, size_t length)
 
 // Converts CP949 to the console's UTF-16.  A byte that cannot start or
 // complete a character shows as '?', as the board prints each byte of a
-// double-byte character apart.
+// double-byte character apart; so does a control byte, which a console
+// with virtual-terminal processing on would obey.  No control byte is a
+// trail byte, so none hides inside a character.
 static void write_console(HANDLE out, const char *bytes, size_t length)
 {
     char chars[1024];
@@ -171,7 +174,8 @@ static void write_console(HANDLE out, const char *bytes, size_t length)
             chars[used++] = (char)character[0];
             chars[used++] = (char)character[1];
         } else if (n == 1) {
-            chars[used++] = character[0] < 0x80 ? (char)character[0] : '?';
+            bool shown = character[0] < 0x80 && !is_control_byte(character[0]);
+            chars[used++] = shown ? (char)character[0] : '?';
         }
     }
     if (used > 0)

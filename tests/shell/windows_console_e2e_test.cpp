@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "harness.h"
@@ -65,10 +66,13 @@ protected:
     {
         if (!windows_program())
             GTEST_SKIP() << "for the Windows build run through WORDGUESS_RUNNER";
-        pty_ = std::make_unique<PtySession>(dir_.path(),
-                                            std::vector<std::string>{"LANG=C.UTF-8", "TERM=xterm"});
+        pty_ = std::make_unique<PtySession>(
+            dir_.path(), std::vector<std::string>{"LANG=C.UTF-8", "TERM=xterm"}, in_child());
         ASSERT_TRUE(expect(PROMPT, STARTUP_MS));
     }
+
+    // What runs in the program's process before it starts.
+    virtual std::function<void()> in_child() { return {}; }
 
     // Waits until the console shows text after what earlier calls found.
     bool expect(const std::string &text, int timeout_ms = SCREEN_MS)
@@ -150,6 +154,79 @@ protected:
     std::unique_ptr<PtySession> pty_;
     size_t found_up_to_ = 0;
 };
+
+// A console with virtual-terminal processing on, as a shell or a setting
+// for every console may leave it: a helper built beside the program
+// (tests/windows/vt_console.cpp) switches it on and starts the program in
+// that console.  Wine's console sends a control character it is given on
+// to the terminal it draws on, with that mode or without it.
+class WindowsVtConsole : public WindowsConsole {
+protected:
+    void SetUp() override
+    {
+        if (windows_program()) {
+            ASSERT_EQ(access(helper().c_str(), R_OK), 0) << "not built: " << helper();
+        }
+        WindowsConsole::SetUp();
+    }
+
+    static std::string helper()
+    {
+        std::string program = program_command().back();
+        return program.substr(0, program.find_last_of('/') + 1) + "vt_console.exe";
+    }
+
+    std::function<void()> in_child() override
+    {
+        std::string command = helper();
+        return [command] { setenv("WORDGUESS_PROGRAM", command.c_str(), 1); };
+    }
+};
+
+// Every control byte a word can hold: 0x0B is white space between words,
+// 0x1A ends the list, and no word holds 0x00.
+const std::string CONTROL_WORD =
+    "\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19"
+    "\x1b\x1c\x1d\x1e\x1f\x7f";
+
+// The text without blanks and line breaks: a row too long for the console
+// goes on in the next.
+std::string without_blanks(const std::string &text)
+{
+    std::string kept;
+    for (char c : text)
+        if (c != ' ' && c != '\r' && c != '\n')
+            kept += c;
+    return kept;
+}
+
+// A word of the list that holds control bytes cannot drive the console:
+// the answer shown after a lost game has '?' for each; through a pipe
+// each stays as it is.
+TEST_F(WindowsVtConsole, ControlBytesOfTheWordShowAsQuestionMarks)
+{
+    dir_.write("dic.txt", CONTROL_WORD + "\r\n");
+    type("1\r");
+    for (char letter : std::string("bcdefgh")) {
+        ASSERT_TRUE(expect("A - Z :"));
+        type(std::string(1, letter) + "\r");
+    }
+    ASSERT_TRUE(expect("답은..."));
+    size_t answer_at = found_up_to_;
+    type(" ");
+    ASSERT_TRUE(expect_menu());
+    std::string screen = shown(pty_->transcript());
+    std::string answer = screen.substr(answer_at, screen.find(MENU_PLAY, answer_at) - answer_at);
+    EXPECT_EQ(without_blanks(answer), std::string(CONTROL_WORD.size(), '?') + "***MENU***")
+        << "shown after the answer:\n" << answer;
+    quit();
+
+    std::string spaced;
+    for (char c : CONTROL_WORD)
+        spaced += std::string(1, c) + "   ";
+    RunResult piped = run_piped(dir_.path(), "1\nb\nc\nd\ne\nf\ng\nh\n");
+    EXPECT_NE(piped.out.find(crlf("\t\t\t" + spaced + "\n\n")), std::string::npos) << piped.out;
+}
 
 TEST_F(WindowsConsole, KoreanReadsRightBothWays)
 {
