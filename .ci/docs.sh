@@ -1,11 +1,13 @@
 #!/bin/bash
 # The manual pages in both languages, as the build fills them in: lint
 # clean for mandoc and groff, and every tag of a .TP list whole on its own
-# line when rendered.  Needs no compiler: the pages come from the configure.
+# line when rendered.  Then wordguess-list's Korean catalogue: made from
+# the sources as they are, and every message translated.  Needs no
+# compiler: the pages come from the configure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/need.sh
-need cmake=cmake mandoc=mandoc groff=groff-base
+need cmake=cmake mandoc=mandoc groff=groff-base msgfmt=gettext
 
 fail() {
     echo "docs: $*" >&2
@@ -15,7 +17,7 @@ fail() {
 build=build-docs
 cmake -S . -B "$build" -DWORDGUESS_TESTS=OFF >/dev/null
 mapfile -t pages < <(find "$build/docs/man" -name '*.6' | sort)
-[ "${#pages[@]}" -ge 3 ] || fail "only ${#pages[@]} pages in $build/docs/man"
+[ "${#pages[@]}" -ge 4 ] || fail "only ${#pages[@]} pages in $build/docs/man"
 
 render() {
     groff -man -K utf8 -T utf8 -P -cbou "$@"
@@ -49,3 +51,18 @@ for page in "${pages[@]}"; do
     fi
 done
 echo "== docs: ${#pages[@]} pages lint clean, every tag on one line"
+
+echo "== po/ko.po"
+# The texts the sources mark now, against the catalogue's template.
+fresh=$(mktemp -d)
+trap 'rm -rf "$fresh"' EXIT
+cp po/wordguess-list.pot po/ko.po "$fresh/"
+(cd "$fresh" && mkdir po src && cp -r "$OLDPWD/src/listtool" src/ && cp "$OLDPWD/po/update.sh" po/ &&
+    mv wordguess-list.pot ko.po po/ && bash po/update.sh >/dev/null)
+cmp -s po/wordguess-list.pot "$fresh/po/wordguess-list.pot" ||
+    fail "po/wordguess-list.pot is not what the sources mark: run po/update.sh"
+cmp -s po/ko.po "$fresh/po/ko.po" || fail "po/ko.po is not merged with the template: run po/update.sh"
+statistics=$(msgfmt --check --statistics -o /dev/null po/ko.po 2>&1) || fail "msgfmt: $statistics"
+echo "$statistics"
+grep -Eq 'untranslated|fuzzy' <<<"$statistics" && fail "po/ko.po: not every message is translated"
+echo "== docs: the catalogue translates every message"
