@@ -58,7 +58,7 @@ fresh=$(mktemp -d)
 trap 'rm -rf "$fresh"' EXIT
 cp po/wordguess-list.pot po/ko.po "$fresh/"
 (cd "$fresh" && mkdir po src && cp -r "$OLDPWD/src/listtool" src/ && cp "$OLDPWD/po/update.sh" po/ &&
-    mv wordguess-list.pot ko.po po/ && bash po/update.sh >/dev/null)
+    mv wordguess-list.pot ko.po po/ && bash po/update.sh >/dev/null 2>&1) || fail "po/update.sh failed"
 cmp -s po/wordguess-list.pot "$fresh/po/wordguess-list.pot" ||
     fail "po/wordguess-list.pot is not what the sources mark: run po/update.sh"
 cmp -s po/ko.po "$fresh/po/ko.po" || fail "po/ko.po is not merged with the template: run po/update.sh"
