@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,18 @@ TEST(ListToolMessages, HelpFollowsTheLocale)
     EXPECT_EQ(english.exit_code, 0);
     // The same text as with no locale at all.
     EXPECT_EQ(english.out, run_list(dir.path(), {"--help"}).out);
+}
+
+// The locale a Korean user has, where it is installed (locales-all, or
+// localedef -i ko_KR -f UTF-8 ko_KR.UTF-8); LANGUAGE left out.
+TEST(ListToolMessages, KoreanUnderKoreanLocale)
+{
+    if (setlocale(LC_ALL, "ko_KR.UTF-8") == nullptr)
+        GTEST_SKIP() << "the locale ko_KR.UTF-8 is not installed";
+    setlocale(LC_ALL, "C");
+    TempDir dir;
+    RunResult run = run_in({"LC_MESSAGES=", "LANGUAGE=", "LANG=ko_KR.UTF-8"}, dir.path(), {"--help"});
+    EXPECT_EQ(first_line(run.out), "사용법: wordguess-list check [파일]\n");
 }
 
 // A Korean word twice: its finding keeps the word's bytes escaped, the
