@@ -14,6 +14,8 @@ files=(
     /usr/share/man/ko/man6/wordguess.6.gz
     /usr/games/wordguess-list
     /usr/share/man/man6/wordguess-list.6.gz
+    /usr/share/man/ko/man6/wordguess-list.6.gz
+    /usr/share/locale/ko/LC_MESSAGES/wordguess-list.mo
     /usr/share/doc/wordguess/README.md.gz
     /usr/share/doc/wordguess/changelog.gz
     /usr/share/doc/wordguess/copyright
@@ -46,7 +48,7 @@ installed && fail "$pkg is installed already; remove it first"
 [ -e "$bin" ] && fail "$bin exists and belongs to no package of this run"
 
 . .ci/need.sh
-need cmake=cmake make=make g++=g++ gzip=gzip dpkg-shlibdeps=dpkg-dev file=file \
+need cmake=cmake make=make g++=g++ gzip=gzip dpkg-shlibdeps=dpkg-dev file=file msgfmt=gettext \
     mandoc=mandoc groff=groff-base man=man-db lintian=lintian hardening-check=devscripts setsid=util-linux
 
 echo "== build the package"
@@ -89,7 +91,7 @@ rm -rf "$unpacked"
 
 echo "== check the manual pages"
 for page in build-deb/docs/man/wordguess.6 build-deb/docs/man/ko/wordguess.6 \
-    build-deb/docs/man/wordguess-list.6; do
+    build-deb/docs/man/wordguess-list.6 build-deb/docs/man/ko/wordguess-list.6; do
     mandoc -T lint "$page" || fail "mandoc: $page"
     warnings=$(groff -ww -man -z -K utf8 -T utf8 "$page" 2>&1)
     [ -z "$warnings" ] || fail "groff: $page: $warnings"
@@ -119,6 +121,24 @@ if command -v man >/dev/null && [ -f /usr/share/man/man6/wordguess.6.gz ]; then
         fail "man does not find the Korean page under a Korean locale"
     LANG=ko_KR.UTF-8 man wordguess 2>/dev/null | head -n 4
 fi
+
+echo "== the installed wordguess-list in Korean under a Korean locale, in English under C"
+if ! locale -a | grep -qx 'ko_KR.utf8'; then
+    need /usr/share/i18n/locales/ko_KR=locales
+    localedef -i ko_KR -f UTF-8 ko_KR.UTF-8
+fi
+list() { (cd "$tmp" && env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$1" /usr/games/wordguess-list "${@:2}"); }
+printf 'CAT\r\nCAT\r\n' >"$tmp/dic.txt"
+[ "$(list ko_KR.UTF-8 --help | head -n 1)" = "사용법: wordguess-list check [파일]" ] ||
+    fail "wordguess-list --help is not in Korean under LANG=ko_KR.UTF-8"
+[ "$(list ko_KR.UTF-8 check | tail -n 1)" = "dic.txt: 고칠 것: 중복 1" ] ||
+    fail "the check report's summary is not in Korean under LANG=ko_KR.UTF-8"
+[ "$(list C --help | head -n 1)" = "usage: wordguess-list check [FILE]" ] ||
+    fail "wordguess-list --help is not in English under LANG=C"
+[ "$(list C check | tail -n 1)" = "dic.txt: to fix: duplicates 1" ] ||
+    fail "the check report's summary is not in English under LANG=C"
+list ko_KR.UTF-8 check || true
+rm "$tmp/dic.txt"
 
 echo "== play the installed program through a pipe, with no terminal"
 # The menu after the form feed that stands for the cleared screen, in CP949

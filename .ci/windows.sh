@@ -70,6 +70,7 @@ for text in README.txt LICENSE.txt; do
 done
 grep -q 'wordguess' "$folder/README.txt" && grep -q '한국어' "$folder/README.txt" ||
     fail "README.txt does not carry both languages"
+grep -q 'wordguess-list\.exe' "$folder/README.txt" || fail "README.txt does not tell of wordguess-list.exe"
 echo "ZIP $(stat -c %s "$zip") bytes, wordguess.exe $(stat -c %s "$exe") bytes (unstripped $(stat -c %s build-win-i686/wordguess.exe)); checked in $((SECONDS - start)) s"
 rm -rf "$unpacked"
 
@@ -118,6 +119,22 @@ timeout 600 ctest --test-dir build --timeout 300 --output-on-failure -L '^window
 timeout 1800 ctest --test-dir build -j "$jobs" --timeout 300 --output-on-failure \
     -LE '^(terminal|windows-console|other-user|native-only)$'
 echo "tests under wine64 in $(($(date +%s) - start)) s"
+
+echo "== wordguess-list.exe in Korean when the display language is Korean"
+# Wine takes the display language from the locale, which must be installed.
+if ! locale -a | grep -qx 'ko_KR.utf8'; then
+    need /usr/share/i18n/locales/ko_KR=locales
+    localedef -i ko_KR -f UTF-8 ko_KR.UTF-8
+fi
+list_help() {
+    env -u LC_ALL -u LC_MESSAGES LANG="$1" "$WINE64" build-win-x86_64/wordguess-list.exe --help |
+        head -n 1 | tr -d '\r' | iconv -f CP949 -t UTF-8
+}
+[ "$(list_help ko_KR.UTF-8)" = "사용법: wordguess-list check [파일]" ] ||
+    fail "wordguess-list.exe --help is not in Korean (CP949) under a Korean display language"
+[ "$(list_help C.UTF-8)" = "usage: wordguess-list check [FILE]" ] ||
+    fail "wordguess-list.exe --help is not in English under an English display language"
+echo "wordguess-list.exe: Korean and English as the display language asks"
 
 echo "== the 32-bit program under wine's 32-bit loader in qemu"
 # Debian's wine64 has no 32-bit Windows DLLs, and these machines may refuse

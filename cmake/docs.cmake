@@ -1,5 +1,6 @@
-# The documents installed beside the program: the README and the licence,
-# in the form each kind of release wants.
+# The documents installed beside the program: the players' README (the
+# developers' README.md stays in the sources) and the licence, in the form
+# each kind of release wants.
 
 # wordguess_gzip(FILE): FILE.gz beside FILE in the build folder, built with
 # the program.  -n leaves the name and time out of the header, so the result
@@ -49,7 +50,7 @@ elseif(WORDGUESS_DEBIAN_DOCS)
   set(WORDGUESS_LICENSE_TEXT " ${license}")
   configure_file(cmake/deb/copyright.in ${PROJECT_BINARY_DIR}/deb/copyright @ONLY)
   configure_file(docs/changelog ${PROJECT_BINARY_DIR}/deb/changelog COPYONLY)
-  configure_file(README.md ${PROJECT_BINARY_DIR}/deb/README.md COPYONLY)
+  configure_file(docs/README-players.md ${PROJECT_BINARY_DIR}/deb/README.md COPYONLY)
   wordguess_gzip(${PROJECT_BINARY_DIR}/deb/changelog)
   wordguess_gzip(${PROJECT_BINARY_DIR}/deb/README.md)
   install(FILES ${PROJECT_BINARY_DIR}/deb/copyright
@@ -59,5 +60,6 @@ elseif(WORDGUESS_DEBIAN_DOCS)
   install(FILES cmake/deb/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
           RENAME wordguess)
 else()
-  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES docs/README-players.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()

@@ -16,6 +16,7 @@
 #include "dic_file.h"
 #include "list_files.h"
 #include "list_platform.h"
+#include "messages.h"
 #include "random.h"
 #include "word_scan.h"
 #include "wordlist.h"
@@ -40,8 +41,11 @@ enum Finding {
 
 // How each kind is named in the closing count.
 static const char *const FINDING_NAMES[FINDINGS] = {
-    "UTF-8 signature", "not CP949",   "over 39 bytes",   "holding a-z", "duplicates",
-    "never drawn",     "inner 0x1A",  "mixed line ends", "lone CR",     "no line end at the end",
+    untranslated("UTF-8 signature"), untranslated("not CP949"),
+    untranslated("over 39 bytes"),   untranslated("holding a-z"),
+    untranslated("duplicates"),      untranslated("never drawn"),
+    untranslated("inner 0x1A"),      untranslated("mixed line ends"),
+    untranslated("lone CR"),         untranslated("no line end at the end"),
 };
 
 struct Report {
@@ -343,12 +347,12 @@ static void print_report(const Report &report, const FirstPass &pass, const List
 {
     const char *path = report.path;
     if (pass.words > DRAWABLE)
-        printf("%s: %llu words, a draw reaches the first %llu\n", path,
+        printf(tr("%s: %llu words, a draw reaches the first %llu\n"), path,
                (unsigned long long)pass.words, (unsigned long long)DRAWABLE);
     else
-        printf("%s: %llu words, a draw reaches all of them\n", path,
+        printf(tr("%s: %llu words, a draw reaches all of them\n"), path,
                (unsigned long long)pass.words);
-    printf("%s: line ends: %llu CR LF, %llu bare LF\n", path, (unsigned long long)scan.crlf,
+    printf(tr("%s: line ends: %llu CR LF, %llu bare LF\n"), path, (unsigned long long)scan.crlf,
            (unsigned long long)scan.lf);
     std::string summary;
     for (int kind = 0; kind < FINDINGS; kind++) {
@@ -356,17 +360,17 @@ static void print_report(const Report &report, const FirstPass &pass, const List
             if (!line.empty())
                 printf("%s\n", line.c_str());
             else
-                printf("%s: and %llu more: %s\n", path,
-                       (unsigned long long)(report.count[kind] - SHOWN), FINDING_NAMES[kind]);
+                printf(tr("%s: and %llu more: %s\n"), path,
+                       (unsigned long long)(report.count[kind] - SHOWN), tr(FINDING_NAMES[kind]));
         }
         if (report.count[kind] > 0)
-            summary += (summary.empty() ? "" : ", ") + std::string(FINDING_NAMES[kind]) + " " +
+            summary += (summary.empty() ? "" : ", ") + std::string(tr(FINDING_NAMES[kind])) + " " +
                        std::to_string(report.count[kind]);
     }
     if (summary.empty())
-        printf("%s: nothing to fix\n", path);
+        printf(tr("%s: nothing to fix\n"), path);
     else
-        printf("%s: to fix: %s\n", path, summary.c_str());
+        printf(tr("%s: to fix: %s\n"), path, summary.c_str());
 }
 
 int run_check(const char *path)

@@ -16,6 +16,7 @@
 #include "list_append.h"
 #include "list_files.h"
 #include "list_platform.h"
+#include "messages.h"
 #include "word_reader.h"
 #include "word_table.h"
 #include "wordlist.h"
@@ -86,7 +87,7 @@ static bool gather(const ImportOptions &options, Gathered *gathered)
     int count = options.file_count > 0 ? options.file_count : 1;
     for (int i = 0; i < count; i++) {
         bool from_stdin = strcmp(files[i], "-") == 0;
-        const char *name = from_stdin ? "standard input" : files[i];
+        const char *name = from_stdin ? tr("standard input") : files[i];
         if (from_stdin)
             binary_standard_input();
         FILE *fp = from_stdin ? stdin : open_for_reading(files[i]);
@@ -193,7 +194,8 @@ static bool add_new_words(const ImportOptions &options, Gathered *gathered, uint
 }
 
 static const char *const SKIP_NAMES[SKIP_REASONS] = {
-    "", "", "no CP949 form", "not letters", "cannot be won", "too long", "outside --min/--max",
+    "", "", untranslated("no CP949 form"), untranslated("not letters"),
+    untranslated("cannot be won"), untranslated("too long"), untranslated("outside --min/--max"),
 };
 
 static void print_summary(const ImportOptions &options, const Gathered &gathered, uint64_t added,
@@ -202,15 +204,16 @@ static void print_summary(const ImportOptions &options, const Gathered &gathered
     uint64_t skipped = 0;
     for (int reason = SKIP_INVALID; reason < SKIP_REASONS; reason++)
         skipped += gathered.skipped[reason];
-    printf("%s %llu, already there %llu, repeated %llu, skipped %llu (",
-           options.dry_run ? "would add" : "added", (unsigned long long)added,
+    printf(tr("%s %llu, already there %llu, repeated %llu, skipped %llu ("),
+           options.dry_run ? tr("would add") : tr("added"), (unsigned long long)added,
            (unsigned long long)listed, (unsigned long long)gathered.repeated,
            (unsigned long long)skipped);
     for (int reason = SKIP_INVALID; reason < SKIP_REASONS; reason++) {
         const char *name = SKIP_NAMES[reason];
         if (reason == SKIP_INVALID)
-            name = options.rules.from == Encoding::utf8 ? "not UTF-8" : "not CP949";
-        printf("%s%s %llu", reason == SKIP_INVALID ? "" : ", ", name,
+            name = options.rules.from == Encoding::utf8 ? untranslated("not UTF-8")
+                                                      : untranslated("not CP949");
+        printf("%s%s %llu", reason == SKIP_INVALID ? "" : ", ", tr(name),
                (unsigned long long)gathered.skipped[reason]);
     }
     printf(")\n");

@@ -6,13 +6,15 @@
 
 #include <sys/stat.h>
 
+#include "messages.h"
+
 void complain(const char *format, ...)
 {
     fflush(stdout);  // what was printed comes first
     fputs("wordguess-list: ", stderr);
     va_list args;
     va_start(args, format);
-    vfprintf(stderr, format, args);
+    vfprintf(stderr, tr(format), args);
     va_end(args);
     fputc('\n', stderr);
 }
@@ -55,6 +57,6 @@ bool open_list_for_reading(DicFile *file, const char *path)
     errno = 0;
     if (dic_file_open_for_reading(file, path))
         return true;
-    complain("%s: %s", path, errno ? strerror(errno) : "cannot be read");
+    complain("%s: %s", path, errno ? strerror(errno) : tr("cannot be read"));
     return false;
 }

@@ -5,8 +5,8 @@
 
 #include "dic_file.h"
 
-// Prints "wordguess-list: " and the message, formatted, and a line feed to
-// standard error.
+// Prints "wordguess-list: " and the message, translated and formatted, and
+// a line feed to standard error.
 void complain(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // True when path names a file, or anything but a folder when regular is

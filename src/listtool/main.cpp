@@ -7,47 +7,55 @@
 #include "check.h"
 #include "import.h"
 #include "list_files.h"
+#include "messages.h"
 
-static const char USAGE[] =
-    "usage: wordguess-list check [FILE]\n"
-    "       wordguess-list import [--from utf-8|cp949] [--min N] [--max N] [--keep-order]\n"
-    "                             [--dry-run] [FILE...]\n"
-    "       wordguess-list --help | --version\n";
+// The usage and the help, each one text for the translators.
+static const char *usage_text()
+{
+    return tr("usage: wordguess-list check [FILE]\n"
+              "       wordguess-list import [--from utf-8|cp949] [--min N] [--max N] "
+              "[--keep-order]\n"
+              "                             [--dry-run] [FILE...]\n"
+              "       wordguess-list --help | --version\n");
+}
 
-static const char HELP[] =
-    "\n"
-    "Builds and checks the word list of wordguess, dic.txt.\n"
-    "\n"
-    "check [FILE]   reads FILE (default dic.txt) as the game reads it and reports,\n"
-    "               with line numbers, what the game makes of it.  Exit status 0\n"
-    "               when there is nothing to fix, 1 when there is, 2 when the file\n"
-    "               cannot be read.\n"
-    "\n"
-    "import [FILE...]\n"
-    "               takes every white-space separated word of the files (standard\n"
-    "               input when there is none, or for -), upper-cases a-z, converts\n"
-    "               it to CP949 and appends to dic.txt in the current folder each\n"
-    "               word the list does not hold yet, once, in a shuffled order.\n"
-    "               Words of anything but the letters A-Z and Hangul syllables are\n"
-    "               skipped, and so are words over 39 bytes in CP949.  Prints one\n"
-    "               line: added, already there, repeated, skipped by reason.\n"
-    "               Exit status 0 when done, 2 when nothing was added because\n"
-    "               something failed.\n"
-    "  --from ENC   the input's encoding: utf-8 (the default) or cp949\n"
-    "  --min N      skip words of fewer than N characters\n"
-    "  --max N      skip words of more than N characters\n"
-    "  --keep-order append the new words in the input's order\n"
-    "  --dry-run    count, but write nothing\n"
-    "\n"
-    "--help         shows this text\n"
-    "--version      shows the version\n";
+static const char *help_text()
+{
+    return tr("\n"
+              "Builds and checks the word list of wordguess, dic.txt.\n"
+              "\n"
+              "check [FILE]   reads FILE (default dic.txt) as the game reads it and reports,\n"
+              "               with line numbers, what the game makes of it.  Exit status 0\n"
+              "               when there is nothing to fix, 1 when there is, 2 when the file\n"
+              "               cannot be read.\n"
+              "\n"
+              "import [FILE...]\n"
+              "               takes every white-space separated word of the files (standard\n"
+              "               input when there is none, or for -), upper-cases a-z, converts\n"
+              "               it to CP949 and appends to dic.txt in the current folder each\n"
+              "               word the list does not hold yet, once, in a shuffled order.\n"
+              "               Words of anything but the letters A-Z and Hangul syllables are\n"
+              "               skipped, and so are words over 39 bytes in CP949.  Prints one\n"
+              "               line: added, already there, repeated, skipped by reason.\n"
+              "               Exit status 0 when done, 2 when nothing was added because\n"
+              "               something failed.\n"
+              "  --from ENC   the input's encoding: utf-8 (the default) or cp949\n"
+              "  --min N      skip words of fewer than N characters\n"
+              "  --max N      skip words of more than N characters\n"
+              "  --keep-order append the new words in the input's order\n"
+              "  --dry-run    count, but write nothing\n"
+              "\n"
+              "--help         shows this text\n"
+              "--version      shows the version\n");
+}
 
+// The format is translated here; xgettext knows usage_error as a keyword.
 static int usage_error(const char *format, const char *what)
 {
     fflush(stdout);
     fputs("wordguess-list: ", stderr);
-    fprintf(stderr, format, what);
-    fputs(" (see wordguess-list --help)\n", stderr);
+    fprintf(stderr, tr(format), what);
+    fputs(tr(" (see wordguess-list --help)\n"), stderr);
     return 2;
 }
 
@@ -58,7 +66,7 @@ static bool is_help(const char *arg)
 
 static int show_help()
 {
-    printf("%s%s", USAGE, HELP);
+    printf("%s%s", usage_text(), help_text());
     return 0;
 }
 
@@ -161,8 +169,9 @@ static int check_command(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    messages_init();
     if (argc < 2) {
-        fputs(USAGE, stderr);
+        fputs(usage_text(), stderr);
         return 2;
     }
     const char *command = argv[1];

@@ -11,6 +11,9 @@ harness::RunOptions list_options(const std::string &dir, const std::vector<std::
     options.command = {WORDGUESS_LIST_BINARY};
     options.command.insert(options.command.end(), args.begin(), args.end());
     options.in_child = [] { dup2(STDOUT_FILENO, STDERR_FILENO); };
+    // English whatever the tester's own locale, and the catalogue of this
+    // build for a test that asks for another language.
+    options.env = {"LC_MESSAGES=C", std::string("WORDGUESS_LOCALEDIR=") + WORDGUESS_LIST_LOCALEDIR};
     return options;
 }
 
