@@ -136,7 +136,7 @@ static void take_byte(ListScan *scan, unsigned char c, WordVisitor visit, BareCr
 static bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor bare_cr,
                       void *context)
 {
-    static unsigned char block[64 * 1024];
+    static unsigned char block[READ_BLOCK_SIZE];
     size_t got;
     for (;;) {
         if (!dic_file_read_at(file, scan->offset, (char *)block, sizeof block, &got))

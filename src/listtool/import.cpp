@@ -47,7 +47,7 @@ static void take_piece(const WordRules &rules, const char *piece, size_t length,
 // signature at the start of the input is no part of its first word.
 static bool gather_from(FILE *fp, const WordRules &rules, Gathered *gathered)
 {
-    static unsigned char block[64 * 1024];
+    static unsigned char block[READ_BLOCK_SIZE];
     char piece[PIECE_MAX + 1];
     size_t length = 0;  // counted up to PIECE_MAX + 1: too long either way
     bool at_start = true, first_piece = false;
