@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -228,6 +229,19 @@ TEST(ListToolImportRefusedList, AFolderOrAnInnerEndMark)
     EXPECT_EQ(other.read("dic.txt"), list);
 }
 
+// For RunOptions::in_child: standard error joined to standard output, and
+// a file-size limit of bytes that cuts writes short.
+std::function<void()> file_size_limit(rlim_t bytes)
+{
+    return [bytes] {
+        dup2(STDOUT_FILENO, STDERR_FILENO);
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit size = {bytes, bytes};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+            _exit(125);
+    };
+}
+
 // A write cut short by a file-size limit: the list is as it was, and a list
 // the import made is gone again.
 TEST(ListToolImportRefusedList, AFailedWriteLeavesNothing)
@@ -238,13 +252,7 @@ TEST(ListToolImportRefusedList, AFailedWriteLeavesNothing)
         if (before)
             dir.write("dic.txt", *before);
         RunOptions options = list_options(dir.path(), {"import"}, "CAT DOG EMU\n");
-        options.in_child = [] {
-            dup2(STDOUT_FILENO, STDERR_FILENO);
-            signal(SIGXFSZ, SIG_IGN);
-            struct rlimit size = {12, 12};
-            if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-                _exit(125);
-        };
+        options.in_child = file_size_limit(12);
         RunResult run = run_piped(options);
         EXPECT_EQ(run.out, "wordguess-list: dic.txt: the words could not be written; the list is "
                            "as it was\n");
@@ -316,16 +324,9 @@ TEST(ListToolImportBatches, AFailureInALaterBatchPutsTheListBack)
             if (!fails_writing)
                 args.push_back("missing.txt");
             RunOptions options = list_options(dir.path(), args);
-            if (fails_writing) {
-                options.in_child = [] {
-                    dup2(STDOUT_FILENO, STDERR_FILENO);
-                    signal(SIGXFSZ, SIG_IGN);
-                    // Room for the first batch's lines, not for all.
-                    struct rlimit size = {480000, 480000};
-                    if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-                        _exit(125);
-                };
-            }
+            // Room for the first batch's lines, not for all.
+            if (fails_writing)
+                options.in_child = file_size_limit(480000);
             RunResult run = run_piped(options);
             EXPECT_EQ(run.out, fails_writing ? "wordguess-list: dic.txt: the words could not be "
                                                "written; the list is as it was\n"
