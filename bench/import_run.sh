@@ -2,7 +2,9 @@
 # Times `wordguess-list import` of a dictionary of about 100,000 words into
 # an empty list and into a large generated list, beside `LC_ALL=C sort -u`
 # of the same input, as whole processes with the page cache warm, and
-# prints the peak resident memory of each.  Figures only: no targets.
+# prints the peak resident memory of each.  Then imports 100,000 and
+# 2,000,000 generated words into an empty list, once each, to show that the
+# peak stays the same whatever the input's size.  Figures only: no targets.
 #
 # usage: bench/import_run.sh [BUILD_DIR]      (default: build)
 #   WORDS    the input (default /usr/share/dict/words; without it, a
@@ -94,3 +96,15 @@ BEGIN {
     printf "  %-32s %12s %8d KiB\n", "(a process that does nothing)", "", fk
     printf "import into an empty list / sort -u  %6.2f\n", e / s
 }'
+
+# The same generated words, 100,000 and 2,000,000 of them (about 20 MB).
+"$maker" "$tmp/generated" 21
+echo "peak resident memory of an import into an empty list, by the input's size:"
+for count in 100000 2000000; do
+    head -n "$count" "$tmp/generated" >"$tmp/input"
+    rm -f "$tmp/run/dic.txt"
+    read -r us kib status < <(timed "$tool" import "$tmp/input")
+    [[ $status == 0 ]] || die "import of $count words ended with status $status"
+    awk -v n="$count" -v us="$us" -v kib="$kib" -v summary="$(cat "$tmp/output")" \
+        'BEGIN { printf "  %9d words %9.1f ms %8d KiB   %s\n", n, us / 1000, kib, substr(summary, 1, 40) }'
+done

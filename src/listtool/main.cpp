@@ -8,6 +8,7 @@
 #include "import.h"
 #include "list_files.h"
 #include "messages.h"
+#include "wordlist.h"
 
 // The usage and the help, each one text for the translators.
 static const char *usage_text()
@@ -152,7 +153,7 @@ static int import_command(int argc, char **argv)
 
 static int check_command(int argc, char **argv)
 {
-    const char *path = "dic.txt";
+    const char *path = DIC_FILE;
     int i = 2;
     if (i < argc && is_help(argv[i]))
         return show_help();

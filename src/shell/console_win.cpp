@@ -14,8 +14,6 @@
 #include "control_bytes.h"
 #include "cp949.h"
 
-static const UINT KOREAN_CODE_PAGE = 949;
-
 static bool is_console(HANDLE handle)
 {
     DWORD mode;

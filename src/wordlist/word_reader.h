@@ -12,8 +12,7 @@
 
 #include "dic_file.h"
 #include "word_scan.h"
-
-constexpr size_t READ_BLOCK_SIZE = 64 * 1024;
+#include "wordlist.h"
 
 struct WordReader {
     DicFile file;
