@@ -16,7 +16,7 @@ function(wordguess_launcher output list)
   endif()
   string(REPLACE "'" "'\\''" list "${list}")
   if(ARGC GREATER 2)
-    set(WORDGUESS_START_LIST "$here/'${list}'")
+    set(WORDGUESS_START_LIST "\"$here\"/'${list}'")
   else()
     set(WORDGUESS_START_LIST "'${list}'")
   endif()
@@ -36,6 +36,8 @@ endif()
 wordguess_launcher(${PROJECT_BINARY_DIR}/launcher/wordguess-start ${installed_list}
                    ${CMAKE_INSTALL_FULL_BINDIR})
 install(PROGRAMS ${PROJECT_BINARY_DIR}/launcher/wordguess-start DESTINATION ${CMAKE_INSTALL_BINDIR})
+wordguess_manpage(docs/man/wordguess-start.6.in man6)
+wordguess_manpage(docs/man/ko/wordguess-start.6.in ko/man6)
 
 # wordguess_releases(OUT): the <release> elements of the metainfo, one for
 # each entry of docs/changelog, newest first as there.  The file is read a

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -85,7 +86,9 @@ TEST_P(StartFolder, SeededOnceThenPlayedIn)
     std::string printed = with_folder({c.printed}, dir)[0] + "/dic.txt";
 
     RunResult first = run_start(dir, c.vars, "3\n");
-    EXPECT_EQ(first.out, seeded_message(printed, WORDGUESS_STARTER_LIST) + menu());
+    // The launcher names the starter list by its real path.
+    std::string starter = std::filesystem::canonical(WORDGUESS_STARTER_LIST).string();
+    EXPECT_EQ(first.out, seeded_message(printed, starter) + menu());
     EXPECT_EQ(first.exit_code, 1);
     EXPECT_EQ(dir.read(list), starter_list());
 
