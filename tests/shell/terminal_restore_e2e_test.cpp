@@ -33,7 +33,9 @@ std::string signal_name(const testing::TestParamInfo<int> &info)
     for (const auto &known : names)
         if (known.number == info.param)
             return known.name;
-    return "SIGNAL" + std::to_string(info.param);
+    std::string number = "SIGNAL";
+    number += std::to_string(info.param);
+    return number;
 }
 
 void expect_given_back(const PtySession &pty)
