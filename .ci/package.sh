@@ -7,14 +7,23 @@ cd "$(dirname "$0")/.."
 
 pkg=wordguess
 bin=/usr/games/wordguess
+start=/usr/games/wordguess-start
+starter=/usr/share/games/wordguess/dic.txt
+# The Korean manual pages: every one the package has is named here.
+korean_pages=(
+    /usr/share/man/ko/man6/wordguess.6.gz
+    /usr/share/man/ko/man6/wordguess-start.6.gz
+    /usr/share/man/ko/man6/wordguess-list.6.gz
+)
 files=(
     "$bin"
-    /usr/share/games/wordguess/dic.txt
+    "$start"
+    "$starter"
     /usr/share/man/man6/wordguess.6.gz
-    /usr/share/man/ko/man6/wordguess.6.gz
+    /usr/share/man/man6/wordguess-start.6.gz
+    "${korean_pages[@]}"
     /usr/games/wordguess-list
     /usr/share/man/man6/wordguess-list.6.gz
-    /usr/share/man/ko/man6/wordguess-list.6.gz
     /usr/share/locale/ko/LC_MESSAGES/wordguess-list.mo
     /usr/share/doc/wordguess/README.md.gz
     /usr/share/doc/wordguess/changelog.gz
@@ -49,13 +58,20 @@ installed && fail "$pkg is installed already; remove it first"
 
 . .ci/need.sh
 need cmake=cmake make=make g++=g++ gzip=gzip dpkg-shlibdeps=dpkg-dev file=file msgfmt=gettext \
-    mandoc=mandoc groff=groff-base man=man-db lintian=lintian hardening-check=devscripts setsid=util-linux
+    mandoc=mandoc groff=groff-base man=man-db lintian=lintian hardening-check=devscripts setsid=util-linux \
+    desktop-file-validate=desktop-file-utils appstreamcli=appstream iconv=libc-bin
 
 echo "== build the package"
 rm -rf build-deb
 cmake --workflow --preset deb
 deb=$(echo build-deb/${pkg}_*.deb)
 [ -f "$deb" ] || fail "no package built"
+# The desktop entry, the icon and the metainfo are named after the AppStream ID.
+app_id=$(sed -n 's/^WORDGUESS_APP_ID:[A-Z]*=//p' build-deb/CMakeCache.txt)
+[ -n "$app_id" ] || fail "no WORDGUESS_APP_ID in the build's cache"
+desktop=/usr/share/applications/$app_id.desktop
+metainfo=/usr/share/metainfo/$app_id.metainfo.xml
+files+=("$desktop" "$metainfo" "/usr/share/icons/hicolor/scalable/apps/$app_id.svg")
 
 echo "== check the package"
 dpkg-deb --info "$deb"
@@ -87,11 +103,19 @@ for program in "$bin" /usr/games/wordguess-list; do
         fail "$program keeps .comment or .note"
 done
 echo "package $(stat -c %s "$deb") bytes, program $(stat -c %s "$unpacked$bin") bytes"
+
+echo "== check the desktop entry and the metainfo"
+desktop-file-validate "$unpacked$desktop" || fail "desktop-file-validate: $desktop"
+grep -qx "Exec=$start" "$unpacked$desktop" || fail "$desktop does not run $start"
+appstreamcli validate --pedantic --no-net --explain "$unpacked$metainfo" || fail "appstreamcli: $metainfo"
+# The metainfo with the desktop entry and the icon it names, as installed.
+appstreamcli validate-tree --pedantic --no-net --explain "$unpacked" || fail "appstreamcli: the installed tree"
 rm -rf "$unpacked"
 
 echo "== check the manual pages"
 for page in build-deb/docs/man/wordguess.6 build-deb/docs/man/ko/wordguess.6 \
-    build-deb/docs/man/wordguess-list.6 build-deb/docs/man/ko/wordguess-list.6; do
+    build-deb/docs/man/wordguess-list.6 build-deb/docs/man/ko/wordguess-list.6 \
+    build-deb/docs/man/wordguess-start.6 build-deb/docs/man/ko/wordguess-start.6; do
     mandoc -T lint "$page" || fail "mandoc: $page"
     warnings=$(groff -ww -man -z -K utf8 -T utf8 "$page" 2>&1)
     [ -z "$warnings" ] || fail "groff: $page: $warnings"
@@ -150,6 +174,26 @@ status=0
 [ "$status" -eq 1 ] || fail "exit status $status after choice 3, not 1"
 cmp "$tmp/menu" "$tmp/out" || fail "the menu differs: $(od -c "$tmp/out" | head)"
 [ -z "$(ls -A "$tmp/play")" ] || fail "the program wrote files of its own"
+
+echo "== start the installed launcher as a new player, through a pipe"
+# A game of a few letters, then 3s: a miss at the letter prompt, no answer
+# at the word prompt, and at the menu the end.  Choosing 3 ends with status 1.
+mkdir "$tmp/home"
+status=0
+(cd "$tmp" && { printf '1\n'; printf '%s\n' E A R I O T; printf '3\n%.0s' {1..16}; } |
+    env -u XDG_DATA_HOME -u WORDGUESS_HOME HOME="$tmp/home" setsid -w "$start" \
+        >"$tmp/start-out" 2>"$tmp/start-err") || status=$?
+cat "$tmp/start-err"
+[ "$status" -eq 1 ] || fail "the launcher ended with status $status, not 1"
+folder=$tmp/home/.local/share/wordguess
+[ "$(ls -A "$folder")" = dic.txt ] || fail "the player's folder holds $(ls -A "$folder"), not dic.txt alone"
+cmp "$starter" "$folder/dic.txt" || fail "the player's list is no copy of the starter list"
+grep -qxF "wordguess-start: word list $folder/dic.txt, copied from $starter" "$tmp/start-err" ||
+    fail "the launcher did not say where the list came from"
+in_output() { LC_ALL=C grep -qaF -- "$(printf '%s' "$1" | iconv -f UTF-8 -t CP949)" "$tmp/start-out"; }
+in_output $'\t\tA - Z : ' || fail "no game was played: $(head -c 300 "$tmp/start-out" | od -c | head)"
+in_output '축하합니다... 단어를 맞추셨습니다...' || in_output '아쉽습니다... 기회를 다 소진하셨습니다...' ||
+    fail "the game came to no end"
 
 echo "== remove"
 dpkg -r "$pkg"

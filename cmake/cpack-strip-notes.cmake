@@ -9,6 +9,9 @@ foreach(file IN LISTS staged)
   if(magic STREQUAL "7f454c46")
     execute_process(COMMAND "${CPACK_WORDGUESS_OBJCOPY}" --remove-section=.comment
                             --remove-section=.note "${file}"
-                    COMMAND_ERROR_IS_FATAL ANY)
+                    RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${CPACK_WORDGUESS_OBJCOPY} failed on ${file}: ${status}")
+    endif()
   endif()
 endforeach()

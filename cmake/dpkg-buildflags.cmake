@@ -10,7 +10,10 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
   execute_process(COMMAND dpkg-buildflags --get ${kind}
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
-                  COMMAND_ERROR_IS_FATAL ANY)
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "dpkg-buildflags --get ${kind} failed (${status}): install dpkg-dev")
+  endif()
   message(STATUS "dpkg-buildflags ${kind}: ${flags}")
   separate_arguments(flags UNIX_COMMAND "${flags}")
   if(kind STREQUAL LDFLAGS)

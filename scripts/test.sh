@@ -9,4 +9,4 @@ build=build
 [ "$sanitize" = ON ] && build=build-sanitize
 cmake -S . -B "$build" -DWORDGUESS_TESTS=ON -DWORDGUESS_WERROR=ON -DWORDGUESS_SANITIZE="$sanitize"
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" -j "$(nproc)" --output-on-failure
+cd "$build" && ctest -j "$(nproc)" --output-on-failure

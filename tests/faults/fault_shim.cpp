@@ -221,6 +221,26 @@ int stat(const char *path, struct stat *st)
     return real_stat(path, st);
 }
 
+#ifdef _STAT_VER
+// The C library before 2.33 turns the program's fstat and stat into calls
+// of these.
+int __fxstat(int version, int fd, struct stat *st)
+{
+    static auto real_fxstat = real<int (*)(int, int, struct stat *)>("__fxstat");
+    if (is_watched(fd) && fails("fstat"))
+        return -1;
+    return real_fxstat(version, fd, st);
+}
+
+int __xstat(int version, const char *path, struct stat *st)
+{
+    static auto real_xstat = real<int (*)(int, const char *, struct stat *)>("__xstat");
+    if (is_list_path(path) && fails("stat"))
+        return -1;
+    return real_xstat(version, path, st);
+}
+#endif
+
 ssize_t pread(int fd, void *buf, size_t size, off_t offset)
 {
     static auto real_pread = real<ssize_t (*)(int, void *, size_t, off_t)>("pread");

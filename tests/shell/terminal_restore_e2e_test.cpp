@@ -18,9 +18,24 @@ namespace {
 
 const std::string &PROMPT = dialogue::MENU_PROMPT;
 
+// The signal's name without SIG, for the test's name (sigabbrev_np is not
+// in the C library of Debian 11).
 std::string signal_name(const testing::TestParamInfo<int> &info)
 {
-    return sigabbrev_np(info.param);
+    static const struct {
+        int number;
+        const char *name;
+    } names[] = {{SIGHUP, "HUP"},     {SIGINT, "INT"},     {SIGQUIT, "QUIT"}, {SIGTERM, "TERM"},
+                 {SIGUSR1, "USR1"},   {SIGUSR2, "USR2"},   {SIGALRM, "ALRM"}, {SIGPIPE, "PIPE"},
+                 {SIGVTALRM, "VTALRM"}, {SIGPROF, "PROF"}, {SIGXCPU, "XCPU"}, {SIGXFSZ, "XFSZ"},
+                 {SIGABRT, "ABRT"},   {SIGSEGV, "SEGV"},   {SIGBUS, "BUS"},   {SIGFPE, "FPE"},
+                 {SIGILL, "ILL"},     {SIGSYS, "SYS"},     {SIGTRAP, "TRAP"}};
+    for (const auto &known : names)
+        if (known.number == info.param)
+            return known.name;
+    std::string number = "SIGNAL";
+    number += std::to_string(info.param);
+    return number;
 }
 
 void expect_given_back(const PtySession &pty)
