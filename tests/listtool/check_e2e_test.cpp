@@ -92,6 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
                       "line end\n" +
                       "dic.txt: to fix: lone CR 1\n",
                   1},
+        // The very last byte, and the last before the end mark, have no
+        // byte after them to be a line feed.
+        CheckCase{"LoneCarriageReturnLast", "CAT\r\nDOG\r",
+                  head(2, 1, 0) +
+                      "dic.txt:2: a carriage return without a line feed: white space, but no "
+                      "line end\n" +
+                      "dic.txt:2: the last line has no line end\n" +
+                      "dic.txt: to fix: lone CR 1, no line end at the end 1\n",
+                  1},
+        CheckCase{"LoneCarriageReturnBeforeTheEndMark", "CAT\r\nDOG\r\x1A",
+                  head(2, 1, 0) +
+                      "dic.txt:2: a carriage return without a line feed: white space, but no "
+                      "line end\n" +
+                      "dic.txt:2: the last line has no line end\n" +
+                      "dic.txt: to fix: lone CR 1, no line end at the end 1\n",
+                  1},
         CheckCase{"NoLastLineEnd", "CAT\r\nDOG",
                   head(2, 1, 0) + "dic.txt:2: the last line has no line end\n" +
                       "dic.txt: to fix: no line end at the end 1\n",
