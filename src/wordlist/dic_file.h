@@ -31,7 +31,8 @@ bool dic_file_open_for_reading(DicFile *file, const char *path);
 // one path names once the lock is held: a copy that removed it meanwhile
 // is not followed onto the removed file.  False when the file cannot be
 // opened so, is no regular file, or cannot be locked; nothing stays open
-// then, and a file made by this call is gone again.
+// then, and a file made by this call is gone again unless another copy
+// holds it (and may be adding to it).
 bool dic_file_open_locked(DicFile *file, const char *path, bool *created);
 
 // The file's size in bytes now.
@@ -80,9 +81,11 @@ bool dic_file_sync(DicFile *file);
 // storage, as is due once the file was created.
 bool dic_file_sync_folder(const char *path);
 
-// Removes path while it still names the file held.  For a file made by a
-// failed add.
-bool dic_file_remove(DicFile *file, const char *path);
+// Removes path while it still names the file held and that file is empty:
+// for a file made by an add that saved nothing.  Called under the lock, so
+// that no copy saves into it meanwhile; a file that holds anyone's bytes
+// stays.
+bool dic_file_remove_if_empty(DicFile *file, const char *path);
 
 // Releases any lock and closes the file.  False when closing reports an
 // error.

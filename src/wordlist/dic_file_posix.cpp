@@ -76,25 +76,41 @@ static int open_for_adding(const char *path, bool *created)
     return -1;
 }
 
+static bool same_file(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 static bool names_file(const char *path, int fd)
 {
     struct stat held, named;
-    return fstat(fd, &held) == 0 && stat(path, &named) == 0 && held.st_dev == named.st_dev &&
-           held.st_ino == named.st_ino;
+    return fstat(fd, &held) == 0 && stat(path, &named) == 0 && same_file(held, named);
 }
 
-// Removes the file path leads to while it is the one held: through a link,
-// the file made at its end, not the link.
-static bool remove_held(const char *path, int fd)
+// Removes the file path leads to while it is the one held and empty:
+// through a link, the file made at its end, not the link.
+static bool remove_if_empty(const char *path, int fd)
 {
     char real[PATH_MAX];
-    return realpath(path, real) && names_file(real, fd) && unlink(real) == 0;
+    struct stat held, named;
+    return realpath(path, real) && fstat(fd, &held) == 0 && held.st_size == 0 &&
+           stat(real, &named) == 0 && same_file(held, named) && unlink(real) == 0;
+}
+
+static bool lock(int fd, int operation)
+{
+    int locked;
+    do
+        locked = flock(fd, operation);
+    while (locked != 0 && errno == EINTR);
+    return locked == 0;
 }
 
 bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
 {
-    // A copy that made the file and failed removes it under the lock; one
-    // that waited for the lock on it must open the file afresh.
+    // A copy that made the file and failed removes it under the lock while
+    // it is empty; one that waited for the lock on it must open the file
+    // afresh.
     for (int tries = 0; tries < 100; tries++) {
         int fd = open_for_adding(path, created);
         if (fd < 0)
@@ -102,20 +118,17 @@ bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
 
         // A device or pipe would take the line and keep nothing.
         struct stat st;
-        int locked = -1;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            do
-                locked = flock(fd, LOCK_EX);
-            while (locked != 0 && errno == EINTR);
-        }
-        if (locked == 0 && names_file(path, fd)) {
+        bool locked = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock(fd, LOCK_EX);
+        if (locked && names_file(path, fd)) {
             file->handle = fd;
             return true;
         }
-        if (*created)
-            remove_held(path, fd);
+        // Without the lock, a file made here is removed only when no other
+        // copy holds it: that one may be saving into it.
+        if (*created && (locked || lock(fd, LOCK_EX | LOCK_NB)))
+            remove_if_empty(path, fd);
         close(fd);
-        if (locked != 0)
+        if (!locked)
             return false;
     }
     return false;
@@ -251,9 +264,9 @@ bool dic_file_sync_folder(const char *path)
     return done == 0;
 }
 
-bool dic_file_remove(DicFile *file, const char *path)
+bool dic_file_remove_if_empty(DicFile *file, const char *path)
 {
-    return remove_held(path, descriptor(file));
+    return remove_if_empty(path, descriptor(file));
 }
 
 bool dic_file_close(DicFile *file)

@@ -2,6 +2,8 @@
 // under a lock that binds only other copies of the program.
 #include "dic_file.h"
 
+#include <cstdlib>
+
 #include <windows.h>
 
 bool dic_file_open_for_reading(DicFile *file, const char *path)
@@ -36,12 +38,36 @@ static HANDLE file_handle(const DicFile *file)
     return (HANDLE)file->handle;
 }
 
-// Through a link, the file made at its end goes, not the link.
-static bool remove_held(HANDLE handle, const char *path)
+// Removes the held file while it is empty.  By the path the handle leads
+// to in UTF-16, which holds any folder's name: through a link, the file
+// made at its end goes, not the link.
+static bool remove_if_empty(HANDLE handle)
 {
-    char held[MAX_PATH + 8];
-    DWORD length = GetFinalPathNameByHandleA(handle, held, sizeof held, FILE_NAME_NORMALIZED);
-    return DeleteFileA(length > 0 && length < sizeof held ? held : path) != 0;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(handle, &size) || size.QuadPart != 0)
+        return false;
+    wchar_t stack_path[MAX_PATH + 8];
+    wchar_t *held = stack_path;
+    DWORD room = MAX_PATH + 8;
+    DWORD length = GetFinalPathNameByHandleW(handle, held, room, FILE_NAME_NORMALIZED);
+    if (length >= room) {
+        // A long path: length is the room it needs.
+        room = length;
+        held = (wchar_t *)malloc(room * sizeof(wchar_t));
+        length = held ? GetFinalPathNameByHandleW(handle, held, room, FILE_NAME_NORMALIZED) : 0;
+    }
+    bool removed = length > 0 && length < room && DeleteFileW(held) != 0;
+    if (held != stack_path)
+        free(held);
+    return removed;
+}
+
+// Takes the lock of the file; without waiting when wait is false.
+static bool lock(HANDLE handle, bool wait)
+{
+    OVERLAPPED range = lock_range();
+    DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+    return LockFileEx(handle, flags, 0, 1, 0, &range) != 0;
 }
 
 // True when a copy that made the file removed it while this one waited.
@@ -62,17 +88,17 @@ bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
             return false;
         *created = GetLastError() != ERROR_ALREADY_EXISTS;
         // A device would take the line and keep nothing.
-        OVERLAPPED range = lock_range();
-        bool locked = GetFileType(handle) == FILE_TYPE_DISK &&
-                      LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &range);
+        bool locked = GetFileType(handle) == FILE_TYPE_DISK && lock(handle, true);
         if (locked && !delete_pending(handle)) {
             file->handle = (intptr_t)handle;
             return true;
         }
-        if (locked)
-            UnlockFileEx(handle, 0, 1, 0, &range);
-        else if (*created)
-            remove_held(handle, path);
+        // Without the lock, a file made here is removed only when no other
+        // copy holds it: that one may be saving into it.
+        if (!locked && *created && lock(handle, false))
+            remove_if_empty(handle);
+        OVERLAPPED range = lock_range();
+        UnlockFileEx(handle, 0, 1, 0, &range);  // none when no lock was had
         CloseHandle(handle);
         if (!locked)
             return false;
@@ -172,9 +198,9 @@ bool dic_file_sync_folder(const char *)
     return true;
 }
 
-bool dic_file_remove(DicFile *file, const char *path)
+bool dic_file_remove_if_empty(DicFile *file, const char *)
 {
-    return remove_held(file_handle(file), path);
+    return remove_if_empty(file_handle(file));
 }
 
 bool dic_file_close(DicFile *file)

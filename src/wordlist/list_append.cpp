@@ -9,8 +9,8 @@ bool list_append_begin(ListAppend *append, const char *path)
 {
     append->path = path;
     append->saved = false;
-    append->folder_synced = false;
     append->end_known = false;
+    append->pending = false;
     return dic_file_open_locked(&append->file, path, &append->created);
 }
 
@@ -38,29 +38,42 @@ Lookup list_holds(const char *path, const char *word)
     return found;
 }
 
-// Where the readable content of the file, size bytes now, ends.
-static bool content_end(ListAppend *append, uint64_t size, LookupEnd *end)
-{
-    if (append->end_known && append->searched_size == size &&
-        (append->end.mark || append->end.content_end == size)) {
-        *end = append->end;
-        return true;
-    }
-    return find_content_end(&append->file, end);
-}
-
 static bool last_byte(DicFile *file, uint64_t size, char *byte)
 {
     size_t got;
     return dic_file_read_at(file, size - 1, byte, 1, &got) && got == 1;
 }
 
-// Puts the file back as it was before a failed append: the part of the
-// lines cut off, the end mark written again.  Nothing more can be done
-// should this fail too.
-static void undo_append(DicFile *file, uint64_t size, bool mark_removed)
+// Where the readable content of the file, size bytes now, ends.  The end
+// the search found stands only while the last byte still agrees: a writer
+// that ignores the lock may have rewritten the file to the same size.
+static bool content_end(ListAppend *append, uint64_t size, LookupEnd *end)
 {
-    if (dic_file_truncate(file, size) && mark_removed)
+    if (append->end_known && append->searched_size == size && size > 0) {
+        const LookupEnd &known = append->end;
+        char last;
+        if (!last_byte(&append->file, size, &last))
+            return false;
+        bool agrees = known.mark ? known.content_end == size - 1 && last == END_OF_CONTENT
+                                 : known.content_end == size && last != END_OF_CONTENT;
+        if (agrees) {
+            *end = known;
+            return true;
+        }
+    }
+    return find_content_end(&append->file, end);
+}
+
+// Puts the file back as it was before the lines written since the last
+// flush: their part cut off, the end mark written again.  Nothing more can
+// be done should this fail too.
+static void undo_pending(ListAppend *append)
+{
+    if (!append->pending)
+        return;
+    append->pending = false;
+    DicFile *file = &append->file;
+    if (dic_file_truncate(file, append->undo_size) && append->undo_mark)
         dic_file_append(file, &END_OF_CONTENT, 1);
     dic_file_sync(file);
 }
@@ -69,6 +82,40 @@ static bool whole_lines(const char *lines, size_t length)
 {
     return length >= 2 && lines[length - 2] == '\r' && lines[length - 1] == '\n' &&
            !memchr(lines, END_OF_CONTENT, length);
+}
+
+// Makes the file ready for lines and sets the point to put it back to: a
+// 0x1A at its very end is dropped; *repair tells that the last line lacks
+// its line end, which the lines must bring.
+static AppendResult prepare(ListAppend *append, bool *repair)
+{
+    DicFile *file = &append->file;
+    uint64_t size;
+    LookupEnd end;
+    if (!dic_file_size(file, &size) || !content_end(append, size, &end))
+        return AppendResult::failed;
+    append->end_known = false;
+
+    // A 0x1A anywhere but at the very end would hide the lines from every
+    // reader.
+    if (end.mark && end.content_end != size - 1)
+        return AppendResult::refused;
+    if (end.mark && !dic_file_truncate(file, end.content_end))
+        return AppendResult::failed;
+    append->pending = true;
+    append->undo_size = end.content_end;
+    append->undo_mark = end.mark;
+    // A last line without a line end would join the first new word.
+    *repair = false;
+    if (append->undo_size > 0) {
+        char last;
+        if (!last_byte(file, append->undo_size, &last)) {
+            undo_pending(append);
+            return AppendResult::failed;
+        }
+        *repair = last != '\n';
+    }
+    return AppendResult::saved;
 }
 
 // Writes the repair CR LF, when one is due, and the lines as one write.
@@ -94,54 +141,72 @@ static bool write_lines(DicFile *file, bool repair, const char *lines, size_t le
     return written;
 }
 
-AppendResult list_append_lines(ListAppend *append, const char *lines, size_t length)
+// How many bytes of whole lines from the start of lines go into one write
+// of at most most bytes: a single longer line goes whole.
+static size_t next_write(const char *lines, size_t length, size_t most)
 {
-    if (!whole_lines(lines, length))
-        return AppendResult::refused;
-    DicFile *file = &append->file;
-    uint64_t size;
-    LookupEnd end;
-    if (!dic_file_size(file, &size) || !content_end(append, size, &end))
-        return AppendResult::failed;
-    append->end_known = false;
-
-    // A 0x1A anywhere but at the very end would hide the lines from every
-    // reader.
-    bool mark_removed = false;
-    if (end.mark) {
-        if (end.content_end != size - 1)
-            return AppendResult::refused;
-        if (!dic_file_truncate(file, end.content_end))
-            return AppendResult::failed;
-        size = end.content_end;
-        mark_removed = true;
+    if (length <= most)
+        return length;
+    for (size_t end = most; end > 0; end--) {
+        if (lines[end - 1] == '\n')
+            return end;
     }
-    // A last line without a line end would join the first new word.
+    return (size_t)((const char *)memchr(lines, '\n', length) - lines) + 1;
+}
+
+AppendResult list_append_write(ListAppend *append, const char *lines, size_t length)
+{
+    if (!whole_lines(lines, length)) {
+        undo_pending(append);
+        return AppendResult::refused;
+    }
     bool repair = false;
-    if (size > 0) {
-        char last;
-        if (!last_byte(file, size, &last)) {
-            undo_append(file, size, mark_removed);
+    if (!append->pending) {
+        AppendResult ready = prepare(append, &repair);
+        if (ready != AppendResult::saved)
+            return ready;
+    }
+    while (length > 0) {
+        size_t chunk = next_write(lines, length, APPEND_WRITE_MAX - (repair ? 2 : 0));
+        if (!write_lines(&append->file, repair, lines, chunk)) {
+            undo_pending(append);
             return AppendResult::failed;
         }
-        repair = last != '\n';
+        repair = false;
+        lines += chunk;
+        length -= chunk;
     }
-    // The folder's entry of a new file must reach the disk too, or the
-    // file could vanish with the lines.
-    bool stored = write_lines(file, repair, lines, length) && dic_file_sync(file) &&
-                  (!append->created || append->folder_synced || dic_file_sync_folder(append->path));
+    return AppendResult::saved;
+}
+
+AppendResult list_append_flush(ListAppend *append)
+{
+    if (!append->pending)
+        return AppendResult::saved;
+    // The first bytes of a file that was empty take its folder's entry to
+    // the disk too, whoever made the file, or it could vanish with them.
+    bool stored = dic_file_sync(&append->file) &&
+                  (append->undo_size > 0 || dic_file_sync_folder(append->path));
     if (!stored) {
-        undo_append(file, size, mark_removed);
+        undo_pending(append);
         return AppendResult::failed;
     }
-    append->folder_synced = append->created;
+    append->pending = false;
     append->saved = true;
     return AppendResult::saved;
 }
 
+AppendResult list_append_lines(ListAppend *append, const char *lines, size_t length)
+{
+    AppendResult written = list_append_write(append, lines, length);
+    return written == AppendResult::saved ? list_append_flush(append) : written;
+}
+
 bool list_append_end(ListAppend *append)
 {
+    undo_pending(append);
+    // Another copy may have saved its lines into the file this one made.
     if (append->created && !append->saved)
-        dic_file_remove(&append->file, append->path);
+        dic_file_remove_if_empty(&append->file, append->path);
     return dic_file_close(&append->file);
 }

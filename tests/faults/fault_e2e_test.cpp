@@ -19,6 +19,7 @@
 
 #include "dialogue.h"
 #include "harness.h"
+#include "list_run.h"
 
 using namespace harness;
 using namespace dialogue;
@@ -58,12 +59,12 @@ struct Log {
     std::vector<std::string> lines;  // as written, "- confirm" included
 };
 
-Log read_log(const TempDir &dir)
+Log read_log_file(const TempDir &dir, const std::string &name)
 {
     Log log;
-    if (!dir.exists("log"))
+    if (!dir.exists(name))
         return log;
-    std::istringstream in(dir.read("log"));
+    std::istringstream in(dir.read(name));
     std::string line;
     while (std::getline(in, line)) {
         log.lines.push_back(line);
@@ -74,6 +75,11 @@ Log read_log(const TempDir &dir)
             log.calls.push_back({name, outcome == "injected"});
     }
     return log;
+}
+
+Log read_log(const TempDir &dir)
+{
+    return read_log_file(dir, "log");
 }
 
 // Why the shim cannot run, or nothing.
@@ -360,5 +366,126 @@ TEST_F(Faults, ConfirmationFollowsTheFlush)
     ASSERT_EQ(created.result.out, menu() + PROMPT + SAVED + menu());
     EXPECT_TRUE(flushed_before_confirmation(created.log, true));
 }
+
+// A copy makes the list and is held between that and taking its lock,
+// while a second copy adds a word to the new file and confirms it.  Then
+// the first goes on: adding that word, another one, or failing its write.
+// The second's word stays every time, and the first says what became of
+// its own.  Either copy may be the game or the list tool's import.
+enum class Copy { game, import };
+
+struct RaceCase {
+    const char *name;
+    Copy first, second;
+    std::string first_word;  // the second adds CAT
+    bool first_write_fails;
+    std::string first_says;  // the start of what the first copy prints
+    std::string list;        // dic.txt afterwards
+};
+
+void PrintTo(const RaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const std::string IMPORT_FAILED =
+    "wordguess-list: dic.txt: the words could not be written; the list is as it was\n";
+
+RunOptions race_copy(Copy copy, const std::string &dir, const std::string &word)
+{
+    if (copy == Copy::import)
+        return list_options(dir, {"import", "--keep-order"}, word + "\n");
+    RunOptions game;
+    game.dir = dir;
+    game.input = "2\n" + word + "\n";
+    return game;
+}
+
+class CreatedListRace : public testing::TestWithParam<RaceCase> {
+protected:
+    void SetUp() override
+    {
+        if (auto why = shim_unusable())
+            GTEST_SKIP() << *why;
+    }
+};
+
+TEST_P(CreatedListRace, TheSecondCopysWordStays)
+{
+    const RaceCase &c = GetParam();
+    TempDir dir, logs;
+    const std::string go = logs.file("second-done");
+
+    RunOptions first = race_copy(c.first, dir.path(), c.first_word);
+    first.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_FAULT_LOG=" + logs.file("first"),
+                 "WORDGUESS_HOLD_ON=flock", "WORDGUESS_HOLD_UNTIL=" + go};
+    if (c.first_write_fails) {
+        first.env.push_back("WORDGUESS_FAULT_ON=write");
+        first.env.push_back("WORDGUESS_FAULT=eio");
+    }
+
+    // The second starts once the first has made the file, and lets the
+    // first go on once it has ended.  It waits in a shell, which holds no
+    // copy of the first's input pipe, so the first sees its input end.
+    RunOptions second = race_copy(c.second, dir.path(), "CAT");
+    const bool second_imports = c.second == Copy::import;
+    second.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_FAULT_LOG=" + logs.file("second"),
+                  "WORDGUESS_FAULT_WATCH=" + CONFIRMATION, "SECOND_DONE=" + go};
+    std::vector<std::string> program =
+        second.command.empty() ? program_command() : second.command;
+    second.command = {"/bin/sh", "-c",
+                      "i=0; while [ ! -e dic.txt ] && [ $i -lt 1000 ]; do sleep 0.01; "
+                      "i=$((i + 1)); done; \"$@\"; status=$?; : >\"$SECOND_DONE\"; exit $status",
+                      "sh"};
+    second.command.insert(second.command.end(), program.begin(), program.end());
+
+    std::vector<RunResult> runs = run_piped_together({first, second});
+    const RunResult &a = runs[0], &b = runs[1];
+    if (second_imports) {
+        EXPECT_EQ(b.out.rfind("added 1, ", 0), 0u) << b.out;
+        EXPECT_EQ(b.exit_code, 0);
+    } else {
+        EXPECT_EQ(b.out, menu() + PROMPT + saved("CAT") + menu());
+    }
+    // The second wrote the first bytes: it flushed the folder as well.  The
+    // import prints through stdio, out of the shim's sight, once it is done
+    // with the list.
+    Log second_log = read_log_file(logs, "second");
+    if (second_imports)
+        second_log.lines.push_back("- confirm");
+    EXPECT_TRUE(flushed_before_confirmation(second_log, true));
+
+    EXPECT_EQ(a.out.substr(0, c.first_says.size()), c.first_says) << a.out;
+    EXPECT_EQ(a.exit_code, c.first == Copy::game ? 1 : c.first_write_fails ? 2 : 0);
+    ASSERT_TRUE(dir.exists("dic.txt"));
+    EXPECT_EQ(dir.read("dic.txt"), c.list);
+}
+
+const std::string GAME_SAYS = menu() + PROMPT;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CreatedListRace,
+    testing::Values(
+        RaceCase{"GameAddsTheSameWord", Copy::game, Copy::game, "cat", false,
+                 GAME_SAYS + EXISTS, "CAT\r\n"},
+        RaceCase{"GameAddsAnother", Copy::game, Copy::game, "dog", false,
+                 GAME_SAYS + saved("DOG"), "CAT\r\nDOG\r\n"},
+        RaceCase{"GameFailsItsWrite", Copy::game, Copy::game, "dog", true,
+                 GAME_SAYS + NOT_SAVED, "CAT\r\n"},
+        RaceCase{"GameAddsTheWordAnImportAdded", Copy::game, Copy::import, "cat", false,
+                 GAME_SAYS + EXISTS, "CAT\r\n"},
+        RaceCase{"GameAddsAnotherAfterAnImport", Copy::game, Copy::import, "dog", false,
+                 GAME_SAYS + saved("DOG"), "CAT\r\nDOG\r\n"},
+        RaceCase{"GameFailsItsWriteAfterAnImport", Copy::game, Copy::import, "dog", true,
+                 GAME_SAYS + NOT_SAVED, "CAT\r\n"},
+        RaceCase{"ImportOfTheSameWord", Copy::import, Copy::game, "cat", false,
+                 "added 0, already there 1, ", "CAT\r\n"},
+        RaceCase{"ImportOfAnother", Copy::import, Copy::game, "dog", false,
+                 "added 1, already there 0, ", "CAT\r\nDOG\r\n"},
+        RaceCase{"ImportFailsItsWrite", Copy::import, Copy::game, "dog", true, IMPORT_FAILED,
+                 "CAT\r\n"},
+        RaceCase{"ImportAfterAnImport", Copy::import, Copy::import, "cat dog", false,
+                 "added 1, already there 1, ", "CAT\r\nDOG\r\n"}),
+    [](const testing::TestParamInfo<RaceCase> &info) { return std::string(info.param.name); });
 
 }  // namespace

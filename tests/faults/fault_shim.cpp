@@ -11,6 +11,11 @@
 //                               write of half the bytes)
 //   WORDGUESS_FAULT_PAUSE_MS=t  the failing call waits t ms first, so that
 //                               another copy can come up against the lock
+//   WORDGUESS_HOLD_ON=call      the first call of that name is held back,
+//                               not failed, so that another copy acts in
+//                               between:
+//   WORDGUESS_HOLD_MS=t           for t ms,
+//   WORDGUESS_HOLD_UNTIL=file     or until file exists (at most 60 s)
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -101,10 +106,27 @@ bool is_watched(int fd)
     return fd >= 0 && fd < MAX_FD && watched[fd] != NOT_WATCHED;
 }
 
+// Holds the first call named WORDGUESS_HOLD_ON back, as asked.
+void hold_if_asked(const char *name)
+{
+    static bool held;
+    const char *hold_on = getenv("WORDGUESS_HOLD_ON");
+    if (held || !hold_on || strcmp(hold_on, name) != 0)
+        return;
+    held = true;
+    const char *ms = getenv("WORDGUESS_HOLD_MS");
+    const char *until = getenv("WORDGUESS_HOLD_UNTIL");
+    if (ms)
+        usleep((useconds_t)atol(ms) * 1000);
+    for (int waited = 0; until && access(until, F_OK) != 0 && waited < 6000; waited++)
+        usleep(10000);
+}
+
 // Counts one call; the kind of fault it is to suffer, if any.
 Kind count_call(const char *name)
 {
     setup();
+    hold_if_asked(name);
     long n = ++calls;
     bool hit = n == fault_at || (fault_on && strcmp(fault_on, name) == 0);
     if (hit)

@@ -94,6 +94,27 @@ TEST_F(WordFind, SmallListsAnswerAsWordByWord)
     }
 }
 
+// A run of 40 bytes whose first 39 end exactly at a block's end: those 39
+// are no word of the list, as the next block shows.
+TEST_F(WordFind, RunGoingOnPastABlockEnd)
+{
+    const std::string A39(39, 'A');
+    for (size_t block_size : BLOCK_SIZES) {
+        for (size_t blocks = 1; blocks <= 3; blocks++) {
+            if (blocks * block_size < 40 || (block_size == READ_BLOCK_SIZE && blocks > 1))
+                continue;
+            std::string content = std::string(blocks * block_size - 39, ' ') + A39 + "B\r\n";
+            folder.write("dic.txt", content);
+            DicFile file;
+            ASSERT_TRUE(dic_file_open_for_reading(&file, folder.file("dic.txt").c_str()));
+            LookupEnd end{};
+            EXPECT_EQ(find_word_in_blocks(&file, A39.c_str(), block_size, &end), Lookup::absent)
+                << "blocks of " << block_size << ", the run at " << content.size() - 42;
+            dic_file_close(&file);
+        }
+    }
+}
+
 TEST_F(WordFind, RandomListsAnswerAsWordByWord)
 {
     std::mt19937 gen(14);
