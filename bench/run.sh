@@ -10,6 +10,7 @@
 # usage: bench/run.sh [BUILD_DIR]      (default: build)
 #   SIZE_MB  size of the large list in MB of 10^6 bytes (default 100)
 #   RUNS     runs of each command (default 11)
+#   CHECK_RUNS  runs of the check, among the first of those (default 5)
 #
 # BUILD_DIR must be configured with -DWORDGUESS_BENCH=ON.
 set -euo pipefail
@@ -17,6 +18,7 @@ set -euo pipefail
 build=${1:-build}
 size_mb=${SIZE_MB:-100}
 runs=${RUNS:-11}
+check_runs=${CHECK_RUNS:-5}
 
 die() {
     echo "bench/run.sh: $*" >&2
@@ -25,6 +27,7 @@ die() {
 
 [[ $size_mb =~ ^[1-9][0-9]*$ ]] || die "SIZE_MB must be a whole number of MB"
 [[ $runs =~ ^[1-9][0-9]*$ ]] || die "RUNS must be a positive number"
+[[ $check_runs =~ ^[1-9][0-9]*$ ]] || die "CHECK_RUNS must be a positive number"
 program=$(realpath "$build/wordguess")
 list_tool=$(realpath "$build/wordguess-list")
 maker=$(realpath "$build/bench/make_word_list")
@@ -86,10 +89,12 @@ for ((run = 0; run < runs; run++)); do
     grep_us+=("$us")
     read -r us _ _ < <(timed "$tmp/large" dd if="$large" bs=1M of=/dev/null)
     dd_us+=("$us")
-    read -r us kib _ < <(timed "$tmp/large" "$list_tool" check "$large")
-    check_us+=("$us") rss_check_large+=("$kib")
-    read -r _ kib _ < <(timed "$tmp/small" "$list_tool" check "$tmp/small/dic.txt")
-    rss_check_small+=("$kib")
+    if ((run < check_runs)); then
+        read -r us kib _ < <(timed "$tmp/large" "$list_tool" check "$large")
+        check_us+=("$us") rss_check_large+=("$kib")
+        read -r _ kib _ < <(timed "$tmp/small" "$list_tool" check "$tmp/small/dic.txt")
+        rss_check_small+=("$kib")
+    fi
     read -r _ kib _ < <(timed "$tmp/small" -i "$tmp/input" "$program")
     rss_small+=("$kib")
     read -r _ kib _ < <(timed "$tmp/small" -i "$tmp/add" "$program")
