@@ -147,6 +147,22 @@ uint64_t word_byte_mask_vector(const unsigned char *bytes)
     return vector_mask(bytes);
 }
 
+uint64_t byte_mask(const unsigned char *bytes, unsigned char c)
+{
+    uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8((char)c);
+    for (unsigned i = 0; i < CHUNK / 16; i++) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * i));
+        mask |= mask_bits(_mm_cmpeq_epi8(x, wanted)) << (16 * i);
+    }
+#else
+    for (unsigned i = 0; i < CHUNK; i++)
+        mask |= (uint64_t)(bytes[i] == c) << i;
+#endif
+    return mask;
+}
+
 // Without the instruction the compiler calls a library routine for
 // std::popcount, which costs more than this.
 static inline unsigned count_bits(uint64_t x)

@@ -48,3 +48,6 @@ size_t scan_skip(Scanner scanner, WordScan *scan, const unsigned char *bytes, si
 // tests can hold the vector form against the portable one.
 uint64_t word_byte_mask_portable(const unsigned char *bytes);
 uint64_t word_byte_mask_vector(const unsigned char *bytes);  // the portable form without SSE2
+
+// Bit i is set when bytes[i] is c; 64 bytes.
+uint64_t byte_mask(const unsigned char *bytes, unsigned char c);
