@@ -3,8 +3,10 @@
 # an empty list and into a large generated list, beside `LC_ALL=C sort -u`
 # of the same input and a plain read (`dd`) of the large list, as whole
 # processes with the page cache warm, and prints the peak resident memory
-# of each.  The cost of the input alone (read, filtered, no list: a dry
-# run) is measured apart.  Exits with status 1 when a target is missed.
+# of each; the cost of the input alone (read, filtered, no list: a dry run)
+# is measured apart.  Then imports 100,000 and 2,000,000 generated words
+# into an empty list, once each, to show that the peak stays the same
+# whatever the input's size.  Exits with status 1 when a target is missed.
 #
 # usage: bench/import_run.sh [BUILD_DIR]      (default: build)
 #   WORDS    the input (default /usr/share/dict/words; without it, a
@@ -112,4 +114,17 @@ BEGIN {
            verdict(l - input <= 3 * dd)
     print (missed ? "targets: MISSED" : "targets: all met")
     exit missed ? 1 : 0
-}'
+}' || missed=1
+
+# The same generated words, 100,000 and 2,000,000 of them (about 20 MB).
+"$maker" "$tmp/generated" 21
+echo "peak resident memory of an import into an empty list, by the input's size:"
+for count in 100000 2000000; do
+    head -n "$count" "$tmp/generated" >"$tmp/input"
+    rm -f "$tmp/run/dic.txt"
+    read -r us kib status < <(timed "$tool" import "$tmp/input")
+    [[ $status == 0 ]] || die "import of $count words ended with status $status"
+    awk -v n="$count" -v us="$us" -v kib="$kib" -v summary="$(cat "$tmp/output")" \
+        'BEGIN { printf "  %9d words %9.1f ms %8d KiB   %s\n", n, us / 1000, kib, substr(summary, 1, 40) }'
+done
+exit "${missed:-0}"

@@ -135,33 +135,16 @@ static void first_pass_word(void *context, const char *word, size_t length, uint
     pass->hashes.push_back(word_hash(word, length));
 }
 
-// The hashes that came more than once, in an open-addressing table: the
-// second pass looks up every word, so a look must cost one probe or two.
-// Each slot keeps the first word seen with its hash and its line, so that
-// a repeat is told by its bytes, not by its hash alone.  0 marks an empty
-// slot, so a hash of 0 is kept as 1.
+// The hashes that came more than once, in a hash table: the second pass
+// looks up every word.  Each slot keeps the first word seen with its hash
+// and its line, so that a repeat is told by its bytes, not by its hash
+// alone.
 struct RepeatedHashes {
-    std::vector<uint64_t> hashes;
+    HashTable slots;
     std::vector<uint64_t> first_line;  // 0: no word of this hash seen yet
     std::vector<uint64_t> first_word;  // offset in words: a length byte, the bytes
     std::string words;
-    size_t mask = 0;
 };
-
-static size_t slot_of(const RepeatedHashes &table, uint64_t hash)
-{
-    return (size_t)((hash * 0x9E3779B97F4A7C15u) >> 32) & table.mask;
-}
-
-// The slot of hash, or where it would go.
-static size_t find_slot(const RepeatedHashes &table, uint64_t hash)
-{
-    hash = hash ? hash : 1;
-    size_t slot = slot_of(table, hash);
-    while (table.hashes[slot] != 0 && table.hashes[slot] != hash)
-        slot = (slot + 1) & table.mask;
-    return slot;
-}
 
 // The second pass, over the words whose hash came more than once.  Two
 // words of one hash are rare enough for a map.
@@ -171,9 +154,10 @@ struct SecondPass {
     std::unordered_map<std::string, uint64_t> others;
 };
 
-static bool same_word(const RepeatedHashes &table, size_t slot, const char *word, size_t length)
+static bool same_word(const RepeatedHashes &repeated, size_t slot, const char *word,
+                      size_t length)
 {
-    const char *first = table.words.data() + table.first_word[slot];
+    const char *first = repeated.words.data() + repeated.first_word[slot];
     return (unsigned char)first[0] == length && memcmp(first + 1, word, length) == 0;
 }
 
@@ -183,8 +167,8 @@ static void second_pass_word(void *context, const char *word, size_t length, uin
     RepeatedHashes *table = pass->repeated;
     if (length >= WORD_SIZE)
         return;
-    size_t slot = find_slot(*table, word_hash(word, length));
-    if (table->hashes[slot] == 0)
+    size_t slot = hash_table_find(table->slots, word_hash(word, length));
+    if (table->slots.hashes[slot] == 0)
         return;  // its hash came once
     uint64_t first;
     if (table->first_line[slot] == 0) {
@@ -226,16 +210,12 @@ static size_t find_repeated(std::vector<uint64_t> &hashes, RepeatedHashes *table
         if (hashes[i] == hashes[i - 1] && (i < 2 || hashes[i] != hashes[i - 2]))
             hashes[count++] = hashes[i];
     }
-    size_t size = 16;
-    while (size < 2 * count)
-        size *= 2;
-    table->mask = size - 1;
-    table->hashes.assign(size, 0);
+    hash_table_init(&table->slots, count);
     for (size_t i = 0; i < count; i++)
-        table->hashes[find_slot(*table, hashes[i])] = hashes[i] ? hashes[i] : 1;
+        table->slots.hashes[hash_table_find(table->slots, hashes[i])] = hash_table_key(hashes[i]);
     hashes = std::vector<uint64_t>();
-    table->first_line.assign(size, 0);
-    table->first_word.assign(size, 0);
+    table->first_line.assign(table->slots.hashes.size(), 0);
+    table->first_word.assign(table->slots.hashes.size(), 0);
     return count;
 }
 

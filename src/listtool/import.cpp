@@ -1,13 +1,20 @@
-// The input is read whole before the list is touched, so that an input
-// that cannot be read leaves the list alone.  The new words are found with
-// one pass over the list under its lock: the candidates are a set, and
-// each word of the list is looked up in it.
+// The input is read in batches of at most BATCH_WORDS different words, so
+// that memory stays the same whatever its size.  Each batch is looked up
+// with one pass over the list, under its lock, and its new words appended;
+// the lock is held from the first batch's look to the last batch's write,
+// and all the batches are flushed together at the end: a failure anywhere,
+// in reading the input too, puts the list back as it was.
+//
+// Within a batch the candidates are a table, and each word of the list is
+// looked up in it.  A word of a later batch that an earlier one added is a
+// repeat: it stands after the words the list held before.
 #include "import.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -20,115 +27,172 @@
 #include "word_table.h"
 #include "wordlist.h"
 
+// Twice the words a draw can reach: a batch of new words is shuffled as one.
+static const size_t BATCH_WORDS = 65536;
 
-struct Gathered {
-    std::vector<std::string> words;       // each once, in the input's order
-    std::unordered_set<std::string> seen;  // the same, to find repeats
-    std::vector<bool> listed;             // the list holds words[i]
+struct Tally {
+    uint64_t added = 0;
+    uint64_t listed = 0;  // already there
     uint64_t repeated = 0;
     uint64_t skipped[SKIP_REASONS] = {};
 };
 
-static void take_piece(const WordRules &rules, const char *piece, size_t length, Gathered *gathered)
+struct Batch {
+    std::vector<std::string> words;       // each once, in the input's order
+    std::unordered_set<std::string> seen;  // the same, to find repeats
+    std::vector<bool> listed;             // the list holds words[i]
+};
+
+// The input files read in turn, a block at a time, split at white space as
+// the list is split.
+struct Input {
+    const char *const *files;
+    int file_count;
+    int opened;  // files opened so far
+    FILE *fp;    // the one being read, or null
+    const char *name;
+    bool from_stdin;
+    bool failed;
+    size_t pos, got;
+    // The piece being read, which a block's end may cut.
+    char piece[PIECE_MAX + 1];
+    size_t length;  // counted up to PIECE_MAX + 1: too long either way
+    bool at_start, first_piece;
+    unsigned char block[READ_BLOCK_SIZE];
+};
+
+static void take_piece(const WordRules &rules, const char *piece, size_t length, Batch *batch,
+                       Tally *tally)
 {
     char word[WORD_SIZE];
     Skip skip = make_word(rules, piece, length, word);
     if (skip != SKIP_NONE) {
-        gathered->skipped[skip]++;
+        tally->skipped[skip]++;
         return;
     }
-    if (gathered->seen.insert(word).second)
-        gathered->words.push_back(word);
+    if (batch->seen.insert(word).second)
+        batch->words.push_back(word);
     else
-        gathered->repeated++;
+        tally->repeated++;
 }
 
-// Splits the input at white space, as the list is split.  A UTF-8
-// signature at the start of the input is no part of its first word.
-static bool gather_from(FILE *fp, const WordRules &rules, Gathered *gathered)
+// Opens the next file; false when none is left or it cannot be opened.
+static bool open_next(Input *in)
 {
-    static unsigned char block[64 * 1024];
-    char piece[PIECE_MAX + 1];
-    size_t length = 0;  // counted up to PIECE_MAX + 1: too long either way
-    bool at_start = true, first_piece = false;
-    size_t got;
-    while ((got = fread(block, 1, sizeof block, fp)) > 0) {
-        for (size_t i = 0; i < got; i++) {
-            unsigned char c = block[i];
-            if (is_word_space(c)) {
-                if (length > 0)
-                    take_piece(rules, piece, length, gathered);
-                length = 0;
-                first_piece = false;
-            } else {
-                if (at_start)
-                    first_piece = true;
-                if (length <= PIECE_MAX)
-                    piece[length++] = (char)c;
-                if (first_piece && length == 3) {
-                    if (rules.from == Encoding::utf8 && memcmp(piece, "\xEF\xBB\xBF", 3) == 0)
-                        length = 0;
-                    first_piece = false;
-                }
-            }
-            at_start = false;
-        }
+    if (in->opened == in->file_count)
+        return false;
+    const char *file = in->files[in->opened++];
+    in->from_stdin = strcmp(file, "-") == 0;
+    in->name = in->from_stdin ? "standard input" : file;
+    if (in->from_stdin)
+        binary_standard_input();
+    in->fp = in->from_stdin ? stdin : open_for_reading(file);
+    if (!in->fp) {
+        in->failed = true;
+        return false;
     }
-    if (length > 0)
-        take_piece(rules, piece, length, gathered);
-    return !ferror(fp);
+    in->at_start = true;
+    in->first_piece = false;
+    in->length = 0;
+    return true;
 }
 
-static bool gather(const ImportOptions &options, Gathered *gathered)
+static void close_current(Input *in)
 {
-    static const char *const STANDARD_INPUT_ONLY[] = {"-"};
-    const char *const *files = options.file_count > 0 ? options.files : STANDARD_INPUT_ONLY;
-    int count = options.file_count > 0 ? options.file_count : 1;
-    for (int i = 0; i < count; i++) {
-        bool from_stdin = strcmp(files[i], "-") == 0;
-        const char *name = from_stdin ? "standard input" : files[i];
-        if (from_stdin)
-            binary_standard_input();
-        FILE *fp = from_stdin ? stdin : open_for_reading(files[i]);
-        if (!fp)
+    if (!in->from_stdin)
+        fclose(in->fp);
+    in->fp = nullptr;
+}
+
+// Reads the next block of the input; at the end of a file its last piece is
+// taken and the next file opened.  False at the end of the input, or when
+// reading failed.
+static bool next_block(Input *in, const WordRules &rules, Batch *batch, Tally *tally)
+{
+    for (;;) {
+        if (!in->fp && !open_next(in))
             return false;
-        bool read = gather_from(fp, options.rules, gathered);
-        if (!from_stdin)
-            fclose(fp);
-        if (!read) {
-            complain("%s: read error", name);
+        in->pos = 0;
+        in->got = fread(in->block, 1, sizeof in->block, in->fp);
+        if (in->got > 0)
+            return true;
+        if (ferror(in->fp)) {
+            complain("%s: read error", in->name);
+            in->failed = true;
+            close_current(in);
             return false;
         }
+        if (in->length > 0)
+            take_piece(rules, in->piece, in->length, batch, tally);
+        close_current(in);
+    }
+}
+
+// Fills the batch with the input's next words, up to BATCH_WORDS of them.
+// False when reading failed.  A UTF-8 signature at the start of a file is
+// no part of its first word.
+static bool gather_batch(Input *in, const WordRules &rules, Batch *batch, Tally *tally)
+{
+    while (batch->words.size() < BATCH_WORDS) {
+        if (in->pos == in->got && !next_block(in, rules, batch, tally))
+            return !in->failed;
+        unsigned char c = in->block[in->pos++];
+        if (is_word_space(c)) {
+            if (in->length > 0)
+                take_piece(rules, in->piece, in->length, batch, tally);
+            in->length = 0;
+            in->first_piece = false;
+        } else {
+            if (in->at_start)
+                in->first_piece = true;
+            if (in->length <= PIECE_MAX)
+                in->piece[in->length++] = (char)c;
+            if (in->first_piece && in->length == 3) {
+                if (rules.from == Encoding::utf8 && memcmp(in->piece, "\xEF\xBB\xBF", 3) == 0)
+                    in->length = 0;
+                in->first_piece = false;
+            }
+        }
+        in->at_start = false;
     }
     return true;
 }
 
-// Marks every word the list holds, read as the game reads it, counting
-// them in *listed.  False when a read failed: what the list holds is not
+// Marks every word of the batch the list holds, read as the game reads it.
+// Those among the list's first list_words words were there before; later
+// ones came from this import's earlier batches and count as repeats.
+// Reads to the end when to_the_end, and stores in *words_read how many
+// words it read.  False when a read failed: what the list holds is not
 // known then.
-static bool mark_listed(Gathered *gathered, uint64_t *listed)
+static bool mark_listed(Batch *batch, uint64_t list_words, bool to_the_end, Tally *tally,
+                        uint64_t *words_read)
 {
-    *listed = 0;
-    gathered->listed.assign(gathered->words.size(), false);
+    batch->listed.assign(batch->words.size(), false);
     WordTable table;
-    word_table_build(&table, &gathered->words);
-    WordReader *reader = new WordReader;  // 64 KiB: not on the stack
+    word_table_build(&table, &batch->words);
+    std::unique_ptr<WordReader> reader(new WordReader);  // 64 KiB: not on the stack
     bool read = true;
-    if (word_reader_open(reader, DIC_FILE)) {
+    uint64_t count = 0, found = 0;
+    if (word_reader_open(reader.get(), DIC_FILE)) {
         char word[WORD_SIZE];
-        while (*listed < gathered->words.size() && read_word(reader, word)) {
-            long found = word_table_find(table, word, strlen(word));
-            if (found >= 0 && !gathered->listed[found]) {
-                gathered->listed[found] = true;
-                ++*listed;
+        while ((to_the_end || found < batch->words.size()) && read_word(reader.get(), word)) {
+            count++;
+            long i = word_table_find(table, word, strlen(word));
+            if (i >= 0 && !batch->listed[i]) {
+                batch->listed[i] = true;
+                found++;
+                if (count > list_words)
+                    tally->repeated++;
+                else
+                    tally->listed++;
             }
         }
         read = !reader->failed;
-        word_reader_close(reader);
+        word_reader_close(reader.get());
     }
-    delete reader;
     if (!read)
         complain("%s: read error; nothing added", DIC_FILE);
+    *words_read = count;
     return read;
 }
 
@@ -138,48 +202,63 @@ static uint64_t shuffle_seed()
     return ((uint64_t)device() << 32) ^ device() ^ (uint64_t)time(nullptr);
 }
 
-// The new words, each with its CR LF, shuffled unless the order is kept.
-static std::string new_lines(const ImportOptions &options, const Gathered &gathered,
-                             uint64_t *count)
+// The batch's new words, each with its CR LF, shuffled unless the order is
+// kept.
+static std::string new_lines(const ImportOptions &options, const Batch &batch,
+                             std::mt19937_64 *generator, uint64_t *count)
 {
     std::vector<const std::string *> fresh;
-    for (size_t i = 0; i < gathered.words.size(); i++) {
-        if (!gathered.listed[i])
-            fresh.push_back(&gathered.words[i]);
+    for (size_t i = 0; i < batch.words.size(); i++) {
+        if (!batch.listed[i])
+            fresh.push_back(&batch.words[i]);
     }
     if (!options.keep_order) {
-        std::mt19937_64 generator(shuffle_seed());
         for (size_t i = fresh.size(); i > 1; i--)
-            std::swap(fresh[i - 1], fresh[generator() % i]);
+            std::swap(fresh[i - 1], fresh[(*generator)() % i]);
     }
     std::string lines;
     for (const std::string *word : fresh) {
         lines += *word;
         lines += "\r\n";
     }
-    *count = fresh.size();
+    *count += fresh.size();
     return lines;
 }
 
-// Adds the new words under the lock, held from the look for what the list
-// holds to the end of the write.
-static bool add_new_words(const ImportOptions &options, Gathered *gathered, uint64_t *listed,
-                          uint64_t *added)
-{
+// What one import keeps between its batches.
+struct Import {
+    const ImportOptions *options;
     ListAppend append;
-    if (!list_append_begin(&append, DIC_FILE)) {
-        complain("%s: cannot be opened for writing; nothing added", DIC_FILE);
-        return false;
+    bool opened = false;
+    uint64_t list_words = UINT64_MAX;  // words of the list before this import
+    std::mt19937_64 generator;
+    Tally tally;
+};
+
+// Looks the batch up in the list and writes its new words, taking the
+// list's lock at the first batch.  full: more batches may follow.
+static bool add_batch(Import *import, Batch *batch, bool full)
+{
+    const ImportOptions &options = *import->options;
+    if (!options.dry_run && !import->opened) {
+        if (!list_append_begin(&import->append, DIC_FILE)) {
+            complain("%s: cannot be opened for writing; nothing added", DIC_FILE);
+            return false;
+        }
+        import->opened = true;
     }
-    if (!mark_listed(gathered, listed)) {
-        list_append_end(&append);
+    // The first look counts the words of the list when later batches need
+    // to tell them from this import's own.
+    bool first = import->list_words == UINT64_MAX;
+    uint64_t words_read;
+    if (!mark_listed(batch, import->list_words, first && full, &import->tally, &words_read))
         return false;
-    }
-    std::string lines = new_lines(options, *gathered, added);
-    AppendResult result = AppendResult::saved;
-    if (!lines.empty())
-        result = list_append_lines(&append, lines.data(), lines.size());
-    list_append_end(&append);  // what was saved is on the disk already
+    if (first)
+        import->list_words = words_read;
+    std::string lines = new_lines(options, *batch, &import->generator, &import->tally.added);
+    if (options.dry_run || lines.empty())
+        return true;
+    AppendResult result = list_append_write(&import->append, lines.data(), lines.size());
     if (result == AppendResult::refused) {
         complain("%s: a 0x1A before its end would hide new words; nothing added "
                  "(wordguess-list check shows where)", DIC_FILE);
@@ -192,26 +271,38 @@ static bool add_new_words(const ImportOptions &options, Gathered *gathered, uint
     return true;
 }
 
+// Flushes what the batches wrote, or puts it back, and lets the list go.
+static bool finish(Import *import, bool done)
+{
+    if (!import->opened)
+        return done;
+    if (done && list_append_flush(&import->append) != AppendResult::saved) {
+        complain("%s: the words could not be written; the list is as it was", DIC_FILE);
+        done = false;
+    }
+    list_append_end(&import->append);  // what was not flushed is put back
+    return done;
+}
+
 static const char *const SKIP_NAMES[SKIP_REASONS] = {
     "", "", "no CP949 form", "not letters", "cannot be won", "too long", "outside --min/--max",
 };
 
-static void print_summary(const ImportOptions &options, const Gathered &gathered, uint64_t added,
-                          uint64_t listed)
+static void print_summary(const ImportOptions &options, const Tally &tally)
 {
     uint64_t skipped = 0;
     for (int reason = SKIP_INVALID; reason < SKIP_REASONS; reason++)
-        skipped += gathered.skipped[reason];
+        skipped += tally.skipped[reason];
     printf("%s %llu, already there %llu, repeated %llu, skipped %llu (",
-           options.dry_run ? "would add" : "added", (unsigned long long)added,
-           (unsigned long long)listed, (unsigned long long)gathered.repeated,
+           options.dry_run ? "would add" : "added", (unsigned long long)tally.added,
+           (unsigned long long)tally.listed, (unsigned long long)tally.repeated,
            (unsigned long long)skipped);
     for (int reason = SKIP_INVALID; reason < SKIP_REASONS; reason++) {
         const char *name = SKIP_NAMES[reason];
         if (reason == SKIP_INVALID)
             name = options.rules.from == Encoding::utf8 ? "not UTF-8" : "not CP949";
         printf("%s%s %llu", reason == SKIP_INVALID ? "" : ", ", name,
-               (unsigned long long)gathered.skipped[reason]);
+               (unsigned long long)tally.skipped[reason]);
     }
     printf(")\n");
 }
@@ -221,19 +312,38 @@ int run_import(const ImportOptions &options)
     // A folder or a device holds no list; a missing list is made.
     if (!path_will_do(DIC_FILE, true, true))
         return 2;
-    Gathered gathered;
-    if (!gather(options, &gathered))
-        return 2;
-    std::unordered_set<std::string>().swap(gathered.seen);  // its memory back
-    uint64_t listed = 0, added = 0;
-    if (options.dry_run) {
-        if (!mark_listed(&gathered, &listed))
-            return 2;
-        new_lines(options, gathered, &added);
-    } else if (!gathered.words.empty()) {
-        if (!add_new_words(options, &gathered, &listed, &added))
-            return 2;
+    static const char *const STANDARD_INPUT_ONLY[] = {"-"};
+    std::unique_ptr<Input> input(new Input());  // a block: not on the stack
+    input->files = options.file_count > 0 ? options.files : STANDARD_INPUT_ONLY;
+    input->file_count = options.file_count > 0 ? options.file_count : 1;
+
+    std::unique_ptr<Import> import(new Import());
+    import->options = &options;
+    if (!options.keep_order)
+        import->generator.seed(shuffle_seed());
+    Batch batch;
+    bool done = true;
+    for (;;) {
+        batch.words.clear();
+        batch.seen.clear();
+        if (!gather_batch(input.get(), options.rules, &batch, &import->tally)) {
+            done = false;
+            break;
+        }
+        if (batch.words.empty())
+            break;
+        bool full = batch.words.size() >= BATCH_WORDS;
+        if (!add_batch(import.get(), &batch, full)) {
+            done = false;
+            break;
+        }
+        if (!full)
+            break;
     }
-    print_summary(options, gathered, added, listed);
+    if (input->fp)
+        close_current(input.get());
+    if (!finish(import.get(), done))
+        return 2;
+    print_summary(options, import->tally);
     return 0;
 }

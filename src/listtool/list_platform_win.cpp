@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <windows.h>
 
-static const UINT KOREAN_CODE_PAGE = 949;
+#include "cp949.h"
 
 // Texts here are words: a few hundred bytes at most.
 static const int WIDE_ROOM = 1024;

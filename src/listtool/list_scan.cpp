@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include "word_reader.h"
 #include "word_scan.h"
 
 static const size_t CHUNK = 64;

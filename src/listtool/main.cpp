@@ -7,6 +7,7 @@
 #include "check.h"
 #include "import.h"
 #include "list_files.h"
+#include "wordlist.h"
 
 static const char USAGE[] =
     "usage: wordguess-list check [FILE]\n"
@@ -144,7 +145,7 @@ static int import_command(int argc, char **argv)
 
 static int check_command(int argc, char **argv)
 {
-    const char *path = "dic.txt";
+    const char *path = DIC_FILE;
     int i = 2;
     if (i < argc && is_help(argv[i]))
         return show_help();

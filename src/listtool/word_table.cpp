@@ -7,12 +7,30 @@ uint64_t word_hash(const char *bytes, size_t length)
     uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
     for (size_t i = 0; i < length; i++)
         hash = (hash ^ (unsigned char)bytes[i]) * 0x100000001B3u;
-    return hash ^ (hash >> 29);  // the low bits pick the slot
+    return hash ^ (hash >> 29);
 }
 
-static uint64_t slot_entry(uint64_t hash, size_t index)
+void hash_table_init(HashTable *table, size_t count)
 {
-    return (hash & 0xFFFFFFFF00000000u) | (uint64_t)(index + 1);
+    size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    table->hashes.assign(size, 0);
+    table->mask = size - 1;
+}
+
+size_t hash_table_start(const HashTable &table, uint64_t hash)
+{
+    return (size_t)((hash * 0x9E3779B97F4A7C15u) >> 32) & table.mask;
+}
+
+size_t hash_table_find(const HashTable &table, uint64_t hash)
+{
+    uint64_t key = hash_table_key(hash);
+    size_t slot = hash_table_start(table, hash);
+    while (table.hashes[slot] != 0 && table.hashes[slot] != key)
+        slot = hash_table_next(table, slot);
+    return slot;
 }
 
 static size_t bit_of(const WordTable &table, uint64_t hash)
@@ -22,24 +40,23 @@ static size_t bit_of(const WordTable &table, uint64_t hash)
 
 void word_table_build(WordTable *table, const std::vector<std::string> *words)
 {
-    size_t size = 16;
-    while (size < 2 * words->size())
-        size *= 2;
     table->words = words;
-    table->slots.assign(size, 0);
-    table->mask = size - 1;
+    hash_table_init(&table->slots, words->size());
+    table->index.assign(table->slots.hashes.size(), 0);
     // At least eight bits a word: fewer than one stranger in eight gets
     // past them to the slots.
-    size_t bit_count = size * 4;
+    size_t bit_count = table->slots.hashes.size() * 4;
     table->bits.assign(bit_count / 64, 0);
     table->bit_mask = bit_count - 1;
     for (size_t i = 0; i < words->size(); i++) {
         const std::string &word = (*words)[i];
         uint64_t hash = word_hash(word.data(), word.size());
-        size_t slot = hash & table->mask;
-        while (table->slots[slot] != 0)
-            slot = (slot + 1) & table->mask;
-        table->slots[slot] = slot_entry(hash, i);
+        // Two words of one hash each get a slot.
+        size_t slot = hash_table_start(table->slots, hash);
+        while (table->slots.hashes[slot] != 0)
+            slot = hash_table_next(table->slots, slot);
+        table->slots.hashes[slot] = hash_table_key(hash);
+        table->index[slot] = (uint32_t)i;
         size_t bit = bit_of(*table, hash);
         table->bits[bit / 64] |= (uint64_t)1 << (bit % 64);
     }
@@ -51,14 +68,15 @@ long word_table_find(const WordTable &table, const char *word, size_t length)
     size_t bit = bit_of(table, hash);
     if (!((table.bits[bit / 64] >> (bit % 64)) & 1))
         return -1;
-    uint64_t high = hash & 0xFFFFFFFF00000000u;
-    size_t slot = hash & table.mask;
-    for (uint64_t entry; (entry = table.slots[slot]) != 0; slot = (slot + 1) & table.mask) {
-        if ((entry & 0xFFFFFFFF00000000u) != high)
+    const HashTable &slots = table.slots;
+    uint64_t key = hash_table_key(hash);
+    for (size_t slot = hash_table_start(slots, hash); slots.hashes[slot] != 0;
+         slot = hash_table_next(slots, slot)) {
+        if (slots.hashes[slot] != key)
             continue;
-        const std::string &candidate = (*table.words)[(uint32_t)entry - 1];
+        const std::string &candidate = (*table.words)[table.index[slot]];
         if (candidate.size() == length && memcmp(candidate.data(), word, length) == 0)
-            return (long)((uint32_t)entry - 1);
+            return (long)table.index[slot];
     }
     return -1;
 }

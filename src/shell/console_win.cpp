@@ -13,8 +13,6 @@
 
 #include "cp949.h"
 
-static const UINT KOREAN_CODE_PAGE = 949;
-
 static bool is_console(HANDLE handle)
 {
     DWORD mode;

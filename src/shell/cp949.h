@@ -5,6 +5,9 @@
 
 #include <cstddef>
 
+// Windows's number for the code page, for its conversion calls.
+constexpr unsigned KOREAN_CODE_PAGE = 949;
+
 inline bool is_cp949_lead(unsigned char c)
 {
     return c >= 0x81 && c <= 0xFE;

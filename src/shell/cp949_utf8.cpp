@@ -2,48 +2,17 @@
 
 #include <cstring>
 
-#include <iconv.h>
-
 #include "cp949.h"
-
-// One iconv descriptor for each direction, opened at first use.  Where the
-// C library lacks CP949, every non-ASCII character shows as '?'.
-struct Converter {
-    const char *to;
-    const char *from;
-    bool tried;
-    iconv_t cd;
-};
-
-static Converter cp949_to_utf8_converter = {"UTF-8", "CP949", false, nullptr};
-static Converter utf8_to_cp949_converter = {"CP949", "UTF-8", false, nullptr};
-
-static const iconv_t NO_CONVERTER = (iconv_t)-1;
+#include "cp949_iconv.h"
 
 // Converts one whole character into out (room bytes); returns the length of
-// its other form, 0 when it has none.
-static size_t convert_character(Converter *converter, const char *character, size_t length,
+// its other form, 0 when it has none.  Where the C library lacks CP949,
+// every non-ASCII character shows as '?'.
+static size_t convert_character(Cp949Direction direction, const char *character, size_t length,
                                 char *out, size_t room)
 {
-    if (!converter->tried) {
-        converter->cd = iconv_open(converter->to, converter->from);
-        converter->tried = true;
-    }
-    if (converter->cd == NO_CONVERTER)
-        return 0;
-
-    char in[4];
-    memcpy(in, character, length);
-    char *in_next = in;
-    size_t in_left = length;
-    char *out_next = out;
-    size_t out_left = room;
-    size_t result = iconv(converter->cd, &in_next, &in_left, &out_next, &out_left);
-    if (result == (size_t)-1 || in_left != 0) {
-        iconv(converter->cd, nullptr, nullptr, nullptr, nullptr);
-        return 0;
-    }
-    return room - out_left;
+    size_t written;
+    return cp949_iconv(direction, character, length, out, room, &written) ? written : 0;
 }
 
 size_t cp949_to_utf8(Cp949ToUtf8 *state, const char *in, size_t length, char *out)
@@ -55,7 +24,7 @@ size_t cp949_to_utf8(Cp949ToUtf8 *state, const char *in, size_t length, char *ou
         if (n == 1) {
             out[written++] = character[0] < 0x80 ? (char)character[0] : '?';
         } else if (n == 2) {
-            size_t converted = convert_character(&cp949_to_utf8_converter, (char *)character, 2,
+            size_t converted = convert_character(Cp949Direction::to_utf8, (char *)character, 2,
                                                  out + written, 4);
             if (converted > 0) {
                 written += converted;
@@ -158,7 +127,7 @@ size_t utf8_to_cp949(Utf8ToCp949 *state, char *buf, size_t length, bool at_end)
         char cp949[2];
         size_t n = 0;
         if (scan == UTF8_CHARACTER)
-            n = convert_character(&utf8_to_cp949_converter, buf + read, span, cp949, sizeof cp949);
+            n = convert_character(Cp949Direction::from_utf8, buf + read, span, cp949, sizeof cp949);
         if (n == 0) {
             cp949[0] = '?';
             n = 1;

@@ -6,7 +6,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "word_reader.h"
 #include "word_scan.h"
 #include "wordlist.h"
 

@@ -18,8 +18,8 @@
 
 #include "dic_file.h"
 #include "word_scan.h"
+#include "wordlist.h"
 
-constexpr size_t READ_BLOCK_SIZE = 64 * 1024;
 constexpr size_t MAP_WINDOW_SIZE = 1024 * 1024;  // a multiple of DIC_VIEW_ALIGN
 
 struct WordReader {

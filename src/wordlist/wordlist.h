@@ -19,6 +19,10 @@ constexpr size_t WORD_SIZE = 40;
 // old: nothing after it is counted, drawn or compared.
 constexpr char END_OF_CONTENT = 0x1A;
 
+// Every reader of the list reads it in blocks of this size, whatever the
+// size of the list.
+constexpr size_t READ_BLOCK_SIZE = 64 * 1024;
+
 // Draws a random word into quiz (a 40-byte word buffer, all zero on entry).
 // quiz stays empty when there is no word; the messages are printed then.
 void pick_word(char *quiz);

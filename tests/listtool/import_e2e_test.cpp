@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -303,6 +304,19 @@ TEST(ListToolImportRefusedList, AFolderOrAnInnerEndMark)
     EXPECT_EQ(other.read("dic.txt"), list);
 }
 
+// For RunOptions::in_child: standard error joined to standard output, and
+// a file-size limit of bytes that cuts writes short.
+std::function<void()> file_size_limit(rlim_t bytes)
+{
+    return [bytes] {
+        dup2(STDOUT_FILENO, STDERR_FILENO);
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit size = {bytes, bytes};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+            _exit(125);
+    };
+}
+
 // A write cut short by a file-size limit: the list is as it was, and a list
 // the import made is gone again.
 TEST(ListToolImportRefusedList, AFailedWriteLeavesNothing)
@@ -313,13 +327,7 @@ TEST(ListToolImportRefusedList, AFailedWriteLeavesNothing)
         if (before)
             dir.write("dic.txt", *before);
         RunOptions options = list_options(dir.path(), {"import"}, "CAT DOG EMU\n");
-        options.in_child = [] {
-            dup2(STDOUT_FILENO, STDERR_FILENO);
-            signal(SIGXFSZ, SIG_IGN);
-            struct rlimit size = {12, 12};
-            if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-                _exit(125);
-        };
+        options.in_child = file_size_limit(12);
         RunResult run = run_piped(options);
         EXPECT_EQ(run.out, "wordguess-list: dic.txt: the words could not be written; the list is "
                            "as it was\n");
@@ -327,6 +335,83 @@ TEST(ListToolImportRefusedList, AFailedWriteLeavesNothing)
         ASSERT_EQ(dir.exists("dic.txt"), before.has_value());
         if (before) {
             EXPECT_EQ(dir.read("dic.txt"), *before);
+        }
+    }
+}
+
+// More words than one batch: the input is taken in batches, each looked up
+// in the list and written under the one lock, and flushed together.
+std::string batch_word(int n)
+{
+    std::string word = "X";
+    for (int i = 0; i < 4; i++, n /= 26)
+        word += (char)('A' + n % 26);
+    return word;
+}
+
+const int MANY = 70000;  // more than one batch of 65,536
+
+std::string many_words(int from, int to)
+{
+    std::string text;
+    for (int i = from; i < to; i++)
+        text += batch_word(i) + "\n";
+    return text;
+}
+
+TEST(ListToolImportBatches, EveryWordOnceWithRepeatsAcrossBatches)
+{
+    TempDir dir;
+    const std::string list = "PLUM\r\n" + batch_word(3) + "\r\n";
+    dir.write("dic.txt", list);
+    // Words of the first batch come again in the second.
+    dir.write("input.txt", many_words(0, MANY) + many_words(100, 110));
+    RunResult run = run_list(dir.path(), {"import", "input.txt"});
+    EXPECT_EQ(run.out.substr(0, 45), "added 69999, already there 1, repeated 10, sk") << run.out;
+    EXPECT_EQ(run.exit_code, 0);
+    std::string after = dir.read("dic.txt");
+    ASSERT_EQ(after.substr(0, list.size()), list);
+    std::vector<std::string> lines = crlf_lines(after.substr(list.size()));
+    std::sort(lines.begin(), lines.end());
+    std::vector<std::string> expected;
+    for (int i = 0; i < MANY; i++) {
+        if (i != 3)
+            expected.push_back(batch_word(i));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(lines == expected) << lines.size() << " lines";
+}
+
+// A failure after a batch was written takes back every batch: the input
+// ending in a file that cannot be read, a write cut short by a file-size
+// limit.  The list is as it was, and a list the import made is gone.
+TEST(ListToolImportBatches, AFailureInALaterBatchPutsTheListBack)
+{
+    for (bool fails_writing : {false, true}) {
+        for (const std::optional<std::string> &before :
+             {NO_FILE, std::optional<std::string>("PLUM\r\nFIG\x1A")}) {
+            SCOPED_TRACE(fails_writing ? "write" : "read");
+            TempDir dir;
+            if (before)
+                dir.write("dic.txt", *before);
+            dir.write("input.txt", many_words(0, MANY));
+            std::vector<std::string> args = {"import", "input.txt"};
+            if (!fails_writing)
+                args.push_back("missing.txt");
+            RunOptions options = list_options(dir.path(), args);
+            // Room for the first batch's lines, not for all.
+            if (fails_writing)
+                options.in_child = file_size_limit(480000);
+            RunResult run = run_piped(options);
+            EXPECT_EQ(run.out, fails_writing ? "wordguess-list: dic.txt: the words could not be "
+                                               "written; the list is as it was\n"
+                                             : "wordguess-list: missing.txt: No such file or "
+                                               "directory\n");
+            EXPECT_EQ(run.exit_code, 2);
+            ASSERT_EQ(dir.exists("dic.txt"), before.has_value());
+            if (before) {
+                EXPECT_EQ(dir.read("dic.txt"), *before);
+            }
         }
     }
 }
