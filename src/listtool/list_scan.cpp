@@ -16,7 +16,7 @@ static inline uint64_t below(unsigned bit)
 // The line of the byte at bit, in a chunk whose first byte is on line.
 static inline uint64_t line_at(uint64_t line, uint64_t lf, uint64_t bits)
 {
-    return line + (uint64_t)std::popcount(lf & below((unsigned)std::countr_zero(bits)));
+    return line + (uint64_t)count_bits(lf & below((unsigned)std::countr_zero(bits)));
 }
 
 // Where the pass stands in one block of the content.
@@ -80,8 +80,8 @@ static void scan_chunk(ListScan *scan, Block *block, size_t base, WordVisitor vi
         scan->first_crlf_line = line_at(line, lf, crlf);
     if (bare_lf && scan->lf == 0)
         scan->first_lf_line = line_at(line, lf, bare_lf);
-    scan->crlf += (uint64_t)std::popcount(crlf);
-    scan->lf += (uint64_t)std::popcount(bare_lf);
+    scan->crlf += (uint64_t)count_bits(crlf);
+    scan->lf += (uint64_t)count_bits(bare_lf);
 
     uint64_t before = word << 1 | (block->in_word ? 1 : 0);
     uint64_t starts = word & ~before;
@@ -95,7 +95,7 @@ static void scan_chunk(ListScan *scan, Block *block, size_t base, WordVisitor vi
         }
     }
     block->in_word = (word >> (size - 1)) & 1;
-    scan->line = line + (uint64_t)std::popcount(lf);
+    scan->line = line + (uint64_t)count_bits(lf);
     scan->previous = chunk[size - 1];
 }
 
@@ -114,7 +114,7 @@ static void scan_block(ListScan *scan, const unsigned char *bytes, size_t length
 }
 
 bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor bare_cr,
-               void *context)
+               void *context, EnoughTest enough)
 {
     static unsigned char block[READ_BLOCK_SIZE];
     size_t got;
@@ -136,6 +136,8 @@ bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor b
             }
         }
         scan->offset += got;
+        if (enough && enough(context))
+            return true;
     }
     if (scan->previous == '\r')
         bare_cr(context, scan->line);

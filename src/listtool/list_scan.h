@@ -31,8 +31,12 @@ typedef void (*WordVisitor)(void *context, const char *word, size_t length, uint
 // A carriage return that no line feed follows, on its line.
 typedef void (*BareCrVisitor)(void *context, uint64_t line);
 
+// Whether the visitors have seen enough: asked after each block.
+typedef bool (*EnoughTest)(void *context);
+
 // Reads the whole file, handing each word of the content to visit and
-// each lone carriage return to bare_cr, in the order of the file.  False
-// on a read error.
+// each lone carriage return to bare_cr, in the order of the file, or up
+// to the end of the block after which enough says so.  False on a read
+// error.
 bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor bare_cr,
-               void *context);
+               void *context, EnoughTest enough = nullptr);

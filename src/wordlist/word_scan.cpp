@@ -163,20 +163,6 @@ uint64_t byte_mask(const unsigned char *bytes, unsigned char c)
     return mask;
 }
 
-// Without the instruction the compiler calls a library routine for
-// std::popcount, which costs more than this.
-static inline unsigned count_bits(uint64_t x)
-{
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
-    x -= (x >> 1) & 0x5555555555555555ull;
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return (unsigned)((x * 0x0101010101010101ull) >> 56);
-#else
-    return (unsigned)std::popcount(x);
-#endif
-}
-
 // Whether the run of word bytes over the covered middle bits is too long.
 // Called only when all of those bits are word bytes.
 static bool long_word_in_middle(uint64_t word, bool carried_in)
