@@ -15,5 +15,5 @@ build=${BENCH_BUILD_DIR:-build-bench}
 need cmake=cmake g++=g++ make=make /usr/include/benchmark/benchmark.h=libbenchmark-dev
 
 cmake -S . -B "$build" -DWORDGUESS_BENCH=ON -DWORDGUESS_TESTS=OFF
-cmake --build "$build" -j2 --target wordguess make_word_list run_timed flush_cost
+cmake --build "$build" -j2 --target wordguess wordguess-list make_word_list run_timed flush_cost draw_memory
 bench/run.sh "$build"

@@ -2,7 +2,8 @@
 # For CI: builds wordguess-list and the measuring tools in the benchmarks'
 # build folder, then runs bench/import_run.sh on Debian's English
 # dictionary.  Installs what a fresh Debian machine lacks for this,
-# the dictionary (wamerican) included.  Prints figures; no targets.
+# the dictionary (wamerican) included.  Prints figures, and the speed
+# goals met or not yet; fails only when a run does.
 #
 #   BENCH_BUILD_DIR  the build folder (default: build-bench)
 #   SIZE_MB, RUNS    passed on to bench/import_run.sh

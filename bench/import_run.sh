@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Times `wordguess-list import` of a dictionary of about 100,000 words into
 # an empty list and into a large generated list, beside `LC_ALL=C sort -u`
-# of the same input, as whole processes with the page cache warm, and
-# prints the peak resident memory of each.  Then imports 100,000 and
-# 2,000,000 generated words into an empty list, once each, to show that the
-# peak stays the same whatever the input's size.  Figures only: no targets.
+# of the same input and a plain read (`dd`) of the large list, as whole
+# processes with the page cache warm, and prints the peak resident memory
+# of each; the cost of the input alone (read, filtered, no list: a dry run)
+# is measured apart.  Then imports 100,000 and 2,000,000 generated words
+# into an empty list, once each, to show that the peak stays the same
+# whatever the input's size.  The speed goals are shown, met or not yet.
 #
 # usage: bench/import_run.sh [BUILD_DIR]      (default: build)
 #   WORDS    the input (default /usr/share/dict/words; without it, a
@@ -52,7 +54,7 @@ timed() {
     (cd "$tmp/run" && "$timer" -o "$tmp/output" "$@")
 }
 
-empty_us=() empty_kib=() large_us=() large_kib=() sort_us=() sort_kib=()
+empty_us=() empty_kib=() large_us=() large_kib=() sort_us=() sort_kib=() dd_us=() input_us=()
 for ((run = 0; run < runs; run++)); do
     rm -f "$tmp/run/dic.txt"
     read -r us kib status < <(timed "$tool" import "$tmp/words")
@@ -70,6 +72,13 @@ for ((run = 0; run < runs; run++)); do
 
     read -r us kib _ < <(timed env LC_ALL=C sort -u -o "$tmp/sorted" "$tmp/words")
     sort_us+=("$us") sort_kib+=("$kib")
+
+    read -r us _ _ < <(timed dd if="$tmp/run/dic.txt" bs=1M of=/dev/null)
+    dd_us+=("$us")
+    rm -f "$tmp/run/dic.txt"
+    read -r us _ status < <(timed "$tool" import --dry-run "$tmp/words")
+    [[ $status == 0 ]] || die "the dry run ended with status $status"
+    input_us+=("$us")
 done
 read -r _ floor_kib _ < <(timed true)
 
@@ -86,16 +95,26 @@ echo "  (the list then holds $empty_bytes bytes)"
 echo "import into the large list: $large_summary"
 awk -v e="$(median "${empty_us[@]}")" -v l="$(median "${large_us[@]}")" \
     -v s="$(median "${sort_us[@]}")" -v ek="$(median "${empty_kib[@]}")" \
+    -v dd="$(median "${dd_us[@]}")" -v input="$(median "${input_us[@]}")" \
     -v lk="$(median "${large_kib[@]}")" -v sk="$(median "${sort_kib[@]}")" \
     -v fk="$floor_kib" -v size="$size_mb" '
+# Goals not yet reached everywhere are shown, but fail no run.
+function goal(ok) { return ok ? "met" : "not yet" }
 BEGIN {
     printf "median time of one whole process, and its peak resident memory:\n"
     printf "  %-32s %9.1f ms %8d KiB\n", "import into an empty list", e / 1000, ek
     printf "  %-32s %9.1f ms %8d KiB\n", "import into the " size " MB list", l / 1000, lk
     printf "  %-32s %9.1f ms %8d KiB\n", "LC_ALL=C sort -u of the input", s / 1000, sk
+    printf "  %-32s %9.1f ms\n", "the input alone (--dry-run)", input / 1000
+    printf "  %-32s %9.1f ms\n", "dd bs=1M of the " size " MB list", dd / 1000
     printf "  %-32s %12s %8d KiB\n", "(a process that does nothing)", "", fk
-    printf "import into an empty list / sort -u  %6.2f\n", e / s
+    printf "import into an empty list / sort -u  %6.2f   goal <= 1.5   %s\n", e / s,
+           goal(e <= 1.5 * s)
+    printf "import into the large list / dd      %6.2f\n", l / dd
+    printf "  less the input alone, / dd         %6.2f   goal <= 3     %s\n", (l - input) / dd,
+           goal(l - input <= 3 * dd)
 }'
+
 
 # The same generated words, 100,000 and 2,000,000 of them (about 20 MB).
 "$maker" "$tmp/generated" 21
@@ -108,3 +127,4 @@ for count in 100000 2000000; do
     awk -v n="$count" -v us="$us" -v kib="$kib" -v summary="$(cat "$tmp/output")" \
         'BEGIN { printf "  %9d words %9.1f ms %8d KiB   %s\n", n, us / 1000, kib, substr(summary, 1, 40) }'
 done
+

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Times one draw and one add of a new word by the built program on a
-# generated word list against `wc -w`, `grep -Fxq` and a plain read (`dd`)
-# of the same file, as whole processes with the page cache warm, and the
-# program's peak resident memory on a 1 MB and on the large list.  Prints
-# the medians and the ratios, and the cost of the flush that makes an added
-# line durable, and exits with status 1 when a target is missed.
+# Times one draw and one add of a new word by the built program, and
+# `wordguess-list check`, on a generated word list against `wc -w`,
+# `grep -Fxq` and a plain read (`dd`) of the same file, as whole processes
+# with the page cache warm, and their peak resident memory on a 1 MB and on
+# the large list; the draw's private memory apart.  Prints the medians and
+# the ratios, and the cost of the flush that makes an added line durable,
+# and exits with status 1 when a target is missed.
 #
 # usage: bench/run.sh [BUILD_DIR]      (default: build)
 #   SIZE_MB  size of the large list in MB of 10^6 bytes (default 100)
 #   RUNS     runs of each command (default 11)
+#   CHECK_RUNS  runs of the check, among the first of those (default 5)
 #
 # BUILD_DIR must be configured with -DWORDGUESS_BENCH=ON.
 set -euo pipefail
@@ -16,6 +18,7 @@ set -euo pipefail
 build=${1:-build}
 size_mb=${SIZE_MB:-100}
 runs=${RUNS:-11}
+check_runs=${CHECK_RUNS:-5}
 
 die() {
     echo "bench/run.sh: $*" >&2
@@ -24,11 +27,14 @@ die() {
 
 [[ $size_mb =~ ^[1-9][0-9]*$ ]] || die "SIZE_MB must be a whole number of MB"
 [[ $runs =~ ^[1-9][0-9]*$ ]] || die "RUNS must be a positive number"
+[[ $check_runs =~ ^[1-9][0-9]*$ ]] || die "CHECK_RUNS must be a positive number"
 program=$(realpath "$build/wordguess")
+list_tool=$(realpath "$build/wordguess-list")
 maker=$(realpath "$build/bench/make_word_list")
 timer=$(realpath "$build/bench/run_timed")
 flusher=$(realpath "$build/bench/flush_cost")
-for tool in "$program" "$maker" "$timer" "$flusher"; do
+memory=$(realpath "$build/bench/draw_memory")
+for tool in "$program" "$list_tool" "$maker" "$timer" "$flusher" "$memory"; do
     [[ -x $tool ]] || die "$tool is missing: build with -DWORDGUESS_BENCH=ON"
 done
 
@@ -66,8 +72,8 @@ timed() {
     (cd "$dir" && "$timer" "$@")
 }
 
-draw_us=() add_us=() wc_us=() grep_us=() dd_us=()
-rss_large=() rss_small=() rss_add_large=() rss_add_small=()
+draw_us=() add_us=() wc_us=() grep_us=() dd_us=() check_us=()
+rss_large=() rss_small=() rss_add_large=() rss_add_small=() rss_check_large=() rss_check_small=()
 # Interleaved, so that a busy moment of the machine hits them all alike.
 # grep looks for a line it never finds (the list's lines end in CR), so it
 # reads the whole file, as the add does.
@@ -83,6 +89,12 @@ for ((run = 0; run < runs; run++)); do
     grep_us+=("$us")
     read -r us _ _ < <(timed "$tmp/large" dd if="$large" bs=1M of=/dev/null)
     dd_us+=("$us")
+    if ((run < check_runs)); then
+        read -r us kib _ < <(timed "$tmp/large" "$list_tool" check "$large")
+        check_us+=("$us") rss_check_large+=("$kib")
+        read -r _ kib _ < <(timed "$tmp/small" "$list_tool" check "$tmp/small/dic.txt")
+        rss_check_small+=("$kib")
+    fi
     read -r _ kib _ < <(timed "$tmp/small" -i "$tmp/input" "$program")
     rss_small+=("$kib")
     read -r _ kib _ < <(timed "$tmp/small" -i "$tmp/add" "$program")
@@ -91,6 +103,11 @@ done
 # The flush alone: a line appended to the large list, forced to the disk,
 # taken back.
 read -r flush flush_lo flush_hi < <("$flusher" "$large" "$runs")
+# The draw's memory from inside: peak and resident (the pages of a mapped
+# file are resident, but the page cache's) and private, reading the list as
+# the program does and mapping it.
+read -r _ read_peak read_resident read_private < <(cd "$tmp/large" && "$memory" draw)
+read -r _ map_peak map_resident map_private < <(cd "$tmp/large" && "$memory" mapped)
 
 median() {
     printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
@@ -108,6 +125,9 @@ peak_large=$(median "${rss_large[@]}")
 peak_small=$(median "${rss_small[@]}")
 add_large=$(median "${rss_add_large[@]}")
 add_small=$(median "${rss_add_small[@]}")
+check=$(median "${check_us[@]}")
+check_large=$(median "${rss_check_large[@]}")
+check_small=$(median "${rss_check_small[@]}")
 words=$(LC_ALL=C wc -w <"$large")
 
 awk -v draw="$draw" -v wc="$wc" -v dd="$dd" -v large="$peak_large" -v small="$peak_small" \
@@ -116,8 +136,13 @@ awk -v draw="$draw" -v wc="$wc" -v dd="$dd" -v large="$peak_large" -v small="$pe
     -v add_large_range="$(range "${rss_add_large[@]}")" \
     -v add_small_range="$(range "${rss_add_small[@]}")" \
     -v flush="$flush" -v flush_lo="$flush_lo" -v flush_hi="$flush_hi" \
+    -v check="$check" -v check_large="$check_large" -v check_small="$check_small" \
+    -v read_peak="$read_peak" -v read_resident="$read_resident" -v read_private="$read_private" \
+    -v map_peak="$map_peak" -v map_resident="$map_resident" -v map_private="$map_private" \
     -v size="$size_mb" -v words="$words" -v runs="$runs" '
 function verdict(ok) { if (!ok) missed++; return ok ? "met" : "MISSED" }
+# A goal not yet reached everywhere is shown, but fails no run.
+function goal(ok) { return ok ? "met" : "not yet" }
 function memory(what, small, small_range, large, large_range,    diff) {
     printf "peak resident memory of the %s (median of runs, range):\n", what
     printf "  %-18s %6d KiB   (%s)\n", "1 MB list", small, small_range
@@ -134,18 +159,30 @@ BEGIN {
     printf "  add of a new word  %9.1f ms   (flush included)\n", add / 1000
     printf "  wc -w (LC_ALL=C)   %9.1f ms\n", wc / 1000
     printf "  grep -Fxq (LC_ALL=C) %7.1f ms\n", grep_ / 1000
+    printf "  wordguess-list check %7.1f ms\n", check / 1000
     printf "  dd bs=1M           %9.1f ms\n", dd / 1000
     printf "                       draw      add\n"
-    printf "  / dd             %8.3f %8.3f   targets: draw <= 3 %s, add <= 2 %s\n", draw / dd,
-           add / dd, verdict(draw <= 3 * dd), verdict(add <= 2 * dd)
+    printf "  / dd             %8.3f %8.3f   targets: draw <= 3 %s, add <= 2 %s; goal: draw <= 1 %s\n",
+           draw / dd, add / dd, verdict(draw <= 3 * dd), verdict(add <= 2 * dd), goal(draw <= dd)
     printf "  / wc -w          %8.3f %8.3f   target: draw <= 0.1 %s\n", draw / wc, add / wc,
            verdict(draw * 10 <= wc)
     printf "  / grep -Fxq      %8.3f %8.3f   target: add < 1 %s\n", draw / grep_, add / grep_,
            verdict(add < grep_)
     printf "flush of one added line (fdatasync), median of %d: %.2f ms (%.2f to %.2f)\n", runs,
            flush / 1000, flush_lo / 1000, flush_hi / 1000
+    printf "check / dd        %8.3f            goal: <= 5 %s\n", check / dd, goal(check <= 5 * dd)
     memory("draw", small, small_range, large, large_range)
+    printf "memory of the draw from inside, %d MB list (KiB):  peak  resident  private\n", size
+    printf "  reading the list as the program does     %8d %9d %8d\n", read_peak, read_resident,
+           read_private
+    printf "  mapping it, a window at a time           %8d %9d %8d\n", map_peak, map_resident,
+           map_private
     memory("add", add_small, add_small_range, add_large, add_large_range)
+    # The words hashed: 8 bytes each over what the check of the small list holds.
+    printf "peak resident memory of check (median of runs): 1 MB list %d KiB, %d MB list %d KiB\n",
+           check_small, size, check_large
+    printf "  over the 1 MB list: %.1f bytes a word   goal <= 8   %s\n",
+           (check_large - check_small) * 1024 / words, goal((check_large - check_small) * 1024 <= 8 * words)
     print (missed ? "targets: MISSED" : "targets: all met")
     exit missed ? 1 : 0
 }'

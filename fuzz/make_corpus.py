@@ -61,9 +61,17 @@ def dialogue_seed(dic, stdin):
     return len(dic).to_bytes(2, "little") + dic + stdin
 
 
+# A scan-paths seed: where the list starts before the end of the first
+# mapped window (the first byte, modulo 72; bit 7 for a word's bytes before
+# it rather than white space), how many words to skip, then the list.
+SCAN_PATHS_PLACES = {"": b"\x03\x01", "_inside_a_word": b"\x85\x02"}
+
+
 def main():
     for name, data in WORD_READER.items():
         write("word_reader", name, data)
+        for suffix, place in SCAN_PATHS_PLACES.items():
+            write("scan_paths", name + suffix, place + data)
     for name, (dic, stdin) in DIALOGUE.items():
         write("dialogue", name, dialogue_seed(dic, stdin))
 

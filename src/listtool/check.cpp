@@ -1,6 +1,6 @@
 // The report reads the list with the game's rules (white space, the 0x1A
-// end, the 39-byte limit) byte by byte, counting lines as it goes.  For
-// the duplicates it keeps an 8-byte hash per word, not the words; a second
+// end, the 39-byte limit), counting lines as it goes.  For the duplicates
+// it keeps an 8-byte hash per word, not the words, and sorts them; a second
 // pass reads again the words whose hash came more than once and tells the
 // repeats by their bytes.
 #include "check.h"
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "dic_file.h"
 #include "list_files.h"
 #include "list_platform.h"
+#include "list_scan.h"
 #include "messages.h"
+#include "radix_sort.h"
 #include "random.h"
 #include "word_scan.h"
 #include "wordlist.h"
@@ -81,89 +84,6 @@ static std::string shown_word(const char *word, size_t length)
         }
     }
     return out;
-}
-
-// What one pass over the file finds about its bytes.
-struct ListScan {
-    uint64_t offset = 0;
-    uint64_t line = 1;
-    uint64_t crlf = 0, lf = 0;
-    uint64_t first_crlf_line = 0, first_lf_line = 0;
-    bool signature = false;
-    bool content_over = false;
-    uint64_t end_offset = 0, end_line = 0;  // the first 0x1A
-    unsigned char previous = 0;             // the content's last byte so far
-    char word[WORD_SIZE];
-    size_t length = 0;  // of the word in progress, counted on past WORD_SIZE
-    uint64_t word_line = 0;
-};
-
-typedef void (*WordVisitor)(void *context, const char *word, size_t length, uint64_t line);
-typedef void (*BareCrVisitor)(void *context, uint64_t line);
-
-static void end_word(ListScan *scan, WordVisitor visit, void *context)
-{
-    if (scan->length > 0)
-        visit(context, scan->word, scan->length, scan->word_line);
-    scan->length = 0;
-}
-
-static void take_byte(ListScan *scan, unsigned char c, WordVisitor visit, BareCrVisitor bare_cr,
-                      void *context)
-{
-    if (scan->previous == '\r' && c != '\n')
-        bare_cr(context, scan->line);
-    if (c == '\n') {
-        if (scan->previous == '\r') {
-            if (scan->crlf++ == 0)
-                scan->first_crlf_line = scan->line;
-        } else if (scan->lf++ == 0) {
-            scan->first_lf_line = scan->line;
-        }
-    }
-    if (is_word_space(c)) {
-        end_word(scan, visit, context);
-    } else {
-        if (scan->length == 0)
-            scan->word_line = scan->line;
-        if (scan->length < WORD_SIZE)
-            scan->word[scan->length] = (char)c;
-        scan->length++;
-    }
-    if (c == '\n')
-        scan->line++;
-    scan->previous = c;
-}
-
-// Reads the whole file, handing each word (its first WORD_SIZE bytes and
-// its full length) to visit.  False on a read error.
-static bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor bare_cr,
-                      void *context)
-{
-    static unsigned char block[READ_BLOCK_SIZE];
-    size_t got;
-    for (;;) {
-        if (!dic_file_read_at(file, scan->offset, (char *)block, sizeof block, &got))
-            return false;
-        if (got == 0)
-            break;
-        if (scan->offset == 0 && got >= 3 && memcmp(block, "\xEF\xBB\xBF", 3) == 0)
-            scan->signature = true;
-        for (size_t i = 0; i < got && !scan->content_over; i++) {
-            if (block[i] == END_OF_CONTENT) {
-                scan->content_over = true;
-                scan->end_offset = scan->offset + i;
-                scan->end_line = scan->line;
-                break;
-            }
-            take_byte(scan, block[i], visit, bare_cr, context);
-        }
-        scan->offset += got;
-    }
-    if (scan->previous == '\r')
-        bare_cr(context, scan->line);
-    end_word(scan, visit, context);
-    return true;
 }
 
 // The first pass: every finding but the duplicates, and the words' hashes.
@@ -288,7 +208,7 @@ static void ignore_bare_cr(void *, uint64_t)
 // memory back.  Returns how many there are.
 static size_t find_repeated(std::vector<uint64_t> &hashes, RepeatedHashes *table)
 {
-    std::sort(hashes.begin(), hashes.end());
+    radix_sort(hashes.data(), hashes.size());
     size_t count = 0;
     for (size_t i = 1; i < hashes.size(); i++) {
         if (hashes[i] == hashes[i - 1] && (i < 2 || hashes[i] != hashes[i - 2]))
@@ -362,6 +282,15 @@ int run_check(const char *path)
     report.path = path;
     FirstPass first;
     first.report = &report;
+    // Room for as many words as the file can hold, taken as they come:
+    // no copy as the hashes grow, nor memory for more than they are.
+    uint64_t size;
+    if (dic_file_size(&file, &size)) {
+        try {
+            first.hashes.reserve((size_t)std::min<uint64_t>(size / 2 + 1, SIZE_MAX / 16));
+        } catch (const std::bad_alloc &) {
+        }
+    }
     ListScan scan;
     bool read = scan_list(&file, &scan, first_pass_word, first_pass_bare_cr, &first);
     if (read && first.words > DRAWABLE)

@@ -23,8 +23,9 @@
 #include "list_append.h"
 #include "list_files.h"
 #include "list_platform.h"
+#include "list_scan.h"
 #include "messages.h"
-#include "word_reader.h"
+#include "word_scan.h"
 #include "word_table.h"
 #include "wordlist.h"
 
@@ -165,35 +166,71 @@ static bool gather_batch(Input *in, const WordRules &rules, Batch *batch, Tally 
 // Reads to the end when to_the_end, and stores in *words_read how many
 // words it read.  False when a read failed: what the list holds is not
 // known then.
+// What a look for the batch in the list has found so far.
+struct Look {
+    Batch *batch;
+    Tally *tally;
+    const WordTable *table;
+    uint64_t list_words;
+    bool to_the_end;
+    uint64_t length_bits;  // bit n: a word of the batch is n bytes long
+    uint64_t count = 0, found = 0;
+};
+
+static void look_up(void *context, const char *bytes, size_t length, uint64_t)
+{
+    Look *look = (Look *)context;
+    if (length >= WORD_SIZE)
+        return;  // no word
+    look->count++;
+    // As the game compares: the bytes before any zero byte.
+    length = strnlen(bytes, length);
+    if (!((look->length_bits >> length) & 1))
+        return;
+    long i = word_table_find(*look->table, bytes, length);
+    Batch *batch = look->batch;
+    if (i >= 0 && !batch->listed[i]) {
+        batch->listed[i] = true;
+        look->found++;
+        if (look->count > look->list_words)
+            look->tally->repeated++;
+        else
+            look->tally->listed++;
+    }
+}
+
+static void no_line_ends(void *, uint64_t)
+{
+}
+
+// Marks every word of the batch the list holds, read as the game reads it.
+// Those among the list's first list_words words were there before; later
+// ones came from this import's earlier batches and count as repeats.
+// Reads to the end when to_the_end, and stores in *words_read how many
+// words it read.  False when a read failed: what the list holds is not
+// known then.
 static bool mark_listed(Batch *batch, uint64_t list_words, bool to_the_end, Tally *tally,
                         uint64_t *words_read)
 {
     batch->listed.assign(batch->words.size(), false);
     WordTable table;
     word_table_build(&table, &batch->words);
-    std::unique_ptr<WordReader> reader(new WordReader);  // 64 KiB: not on the stack
+    Look look = {batch, tally, &table, list_words, to_the_end, 0};
+    for (const std::string &word : batch->words)
+        look.length_bits |= (uint64_t)1 << word.size();
     bool read = true;
-    uint64_t count = 0, found = 0;
-    if (word_reader_open(reader.get(), DIC_FILE)) {
-        char word[WORD_SIZE];
-        while ((to_the_end || found < batch->words.size()) && read_word(reader.get(), word)) {
-            count++;
-            long i = word_table_find(table, word, strlen(word));
-            if (i >= 0 && !batch->listed[i]) {
-                batch->listed[i] = true;
-                found++;
-                if (count > list_words)
-                    tally->repeated++;
-                else
-                    tally->listed++;
-            }
-        }
-        read = !reader->failed;
-        word_reader_close(reader.get());
+    DicFile file;
+    if (dic_file_open_for_reading(&file, DIC_FILE)) {
+        ListScan scan;
+        read = scan_list(&file, &scan, look_up, no_line_ends, &look, [](void *context) {
+            Look *look = (Look *)context;
+            return !look->to_the_end && look->found == look->batch->words.size();
+        });
+        dic_file_close(&file);
     }
     if (!read)
         complain("%s: read error; nothing added", DIC_FILE);
-    *words_read = count;
+    *words_read = look.count;
     return read;
 }
 

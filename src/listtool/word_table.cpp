@@ -4,10 +4,19 @@
 
 uint64_t word_hash(const char *bytes, size_t length)
 {
-    uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
-    for (size_t i = 0; i < length; i++)
-        hash = (hash ^ (unsigned char)bytes[i]) * 0x100000001B3u;
-    return hash ^ (hash >> 29);
+    // Eight bytes at a time, each mixed in with a multiplication; the
+    // length too, so that trailing zero bytes still make another word.
+    uint64_t hash = 0x9E3779B97F4A7C15u ^ length;
+    for (size_t i = 0; i < length; i += 8) {
+        uint64_t piece = 0;
+        memcpy(&piece, bytes + i, length - i < 8 ? length - i : 8);
+        hash = (hash ^ piece) * 0xFF51AFD7ED558CCDu;
+        hash ^= hash >> 32;
+    }
+    // Every bit of the input reaches every bit of the hash.
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53u;
+    return hash ^ (hash >> 33);
 }
 
 void hash_table_init(HashTable *table, size_t count)

@@ -39,6 +39,40 @@ void pick_word(char *quiz)
     pick_word_seeded(quiz, (uint32_t)clock_seconds());
 }
 
+struct Draw {
+    WordReader *reader;
+    char *quiz;
+    uint32_t seed;
+};
+
+static void draw_word(void *context)
+{
+    Draw *draw = (Draw *)context;
+    WordReader *reader = draw->reader;
+    char *quiz = draw->quiz;
+    memset(quiz, 0, WORD_SIZE);
+    word_reader_rewind(reader);
+    rng::srand(draw->seed);
+
+    // A list that cannot be read to its end is no list to draw from.
+    int64_t count = count_words(reader);
+    if (count == 0 || reader->failed)
+        return;
+    int64_t n = rng::rand() % count;
+
+    word_reader_rewind(reader);
+    int64_t skipped = skip_words(reader, n);
+    if (!read_word(reader, quiz) && skipped > 0) {
+        // The file has shrunk since the count: the last word it still
+        // holds stands, as when reading on word by word.
+        word_reader_rewind(reader);
+        skip_words(reader, skipped - 1);
+        read_word(reader, quiz);
+    }
+    if (reader->failed)
+        memset(quiz, 0, WORD_SIZE);
+}
+
 void pick_word_seeded(char *quiz, uint32_t seed)
 {
     WordReader reader;
@@ -46,28 +80,13 @@ void pick_word_seeded(char *quiz, uint32_t seed)
         print_no_words();
         return;
     }
-    rng::srand(seed);
-
-    // A list that cannot be read to its end is no list to draw from.
-    int64_t count = count_words(&reader);
-    if (count == 0 || reader.failed) {
-        print_no_words();
-        word_reader_close(&reader);
-        return;
+    Draw draw = {&reader, quiz, seed};
+    // Cut short by another program while mapped, the file is read again
+    // as it is now: what it lost reads as zeros, or is gone.
+    if (!dic_file_guard(draw_word, &draw) || word_reader_file_shrank(&reader)) {
+        word_reader_stop_mapping(&reader);
+        draw_word(&draw);
     }
-    int64_t n = rng::rand() % count;
-
-    word_reader_rewind(&reader);
-    int64_t skipped = skip_words(&reader, n);
-    if (!read_word(&reader, quiz) && skipped > 0) {
-        // The file has shrunk since the count: the last word it still
-        // holds stands, as when reading on word by word.
-        word_reader_rewind(&reader);
-        skip_words(&reader, skipped - 1);
-        read_word(&reader, quiz);
-    }
-    if (reader.failed)
-        memset(quiz, 0, WORD_SIZE);
     word_reader_close(&reader);
     if (quiz[0] == '\0')
         print_no_words();

@@ -5,6 +5,12 @@
 // word_scan.h; a word longer than 39 bytes is skipped, so it is never
 // counted, drawn or compared.  The file is read in blocks into the reader
 // itself: memory stays the same whatever the size of the list.
+//
+// A reader may instead scan the file where the system keeps it, mapped a
+// window at a time up to the size it had when it was opened, and read
+// what cannot be mapped or lies beyond.  It is off unless asked for: on
+// the virtual machines measured, the first touch of each mapped page costs
+// several times the copy of it (bench/README.md).
 #pragma once
 
 #include <cstddef>
@@ -14,15 +20,23 @@
 #include "word_scan.h"
 #include "wordlist.h"
 
+constexpr size_t MAP_WINDOW_SIZE = 1024 * 1024;  // a multiple of DIC_VIEW_ALIGN
+
 struct WordReader {
     DicFile file;
-    uint64_t offset;    // of the next block in the file
+    uint64_t offset;    // of the next block or window in the file
+    uint64_t map_end;   // windows reach no further: the size when opened
     bool content_over;  // end of file or 0x1A reached
     bool failed;        // a read failed: the content ended there
+    const unsigned char *bytes;  // the block or the window being scanned
     size_t pos;
     size_t len;
-    // Set by word_reader_open; tests make blocks smaller or scan plainly.
+    DicView view;
+    // Set by word_reader_open; tests make blocks and windows smaller, scan
+    // plainly, or map.
     size_t block_size;
+    size_t window_size;  // a multiple of DIC_VIEW_ALIGN
+    bool mapping;        // false from word_reader_open
     Scanner scanner;
     unsigned char block[READ_BLOCK_SIZE];
 };
@@ -41,6 +55,13 @@ int64_t count_words(WordReader *reader);
 // Moves past the next count words.  Returns how many there were: fewer
 // than count only when the content ends first.
 int64_t skip_words(WordReader *reader, int64_t count);
+
+// True when the file is now shorter than the part of it that was mapped:
+// the mapped bytes beyond its end read as zeros, or are gone.
+bool word_reader_file_shrank(WordReader *reader);
+
+// Reads blocks from now on, mapping nothing.
+void word_reader_stop_mapping(WordReader *reader);
 
 // Goes back to the start of the file.
 void word_reader_rewind(WordReader *reader);

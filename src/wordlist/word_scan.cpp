@@ -147,18 +147,20 @@ uint64_t word_byte_mask_vector(const unsigned char *bytes)
     return vector_mask(bytes);
 }
 
-// Without the instruction the compiler calls a library routine for
-// std::popcount, which costs more than this.
-static inline unsigned count_bits(uint64_t x)
+uint64_t byte_mask(const unsigned char *bytes, unsigned char c)
 {
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
-    x -= (x >> 1) & 0x5555555555555555ull;
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return (unsigned)((x * 0x0101010101010101ull) >> 56);
+    uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8((char)c);
+    for (unsigned i = 0; i < CHUNK / 16; i++) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * i));
+        mask |= mask_bits(_mm_cmpeq_epi8(x, wanted)) << (16 * i);
+    }
 #else
-    return (unsigned)std::popcount(x);
+    for (unsigned i = 0; i < CHUNK; i++)
+        mask |= (uint64_t)(bytes[i] == c) << i;
 #endif
+    return mask;
 }
 
 // Whether the run of word bytes over the covered middle bits is too long.

@@ -11,6 +11,7 @@
 // count the starts in it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,3 +49,20 @@ size_t scan_skip(Scanner scanner, WordScan *scan, const unsigned char *bytes, si
 // tests can hold the vector form against the portable one.
 uint64_t word_byte_mask_portable(const unsigned char *bytes);
 uint64_t word_byte_mask_vector(const unsigned char *bytes);  // the portable form without SSE2
+
+// Bit i is set when bytes[i] is c; 64 bytes.
+uint64_t byte_mask(const unsigned char *bytes, unsigned char c);
+
+// The bits set in x.  Without the instruction the compiler calls a library
+// routine for std::popcount, which costs more than this.
+inline unsigned count_bits(uint64_t x)
+{
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return (unsigned)((x * 0x0101010101010101ull) >> 56);
+#else
+    return (unsigned)std::popcount(x);
+#endif
+}

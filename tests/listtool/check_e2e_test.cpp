@@ -92,6 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
                       "line end\n" +
                       "dic.txt: to fix: lone CR 1\n",
                   1},
+        // The very last byte, and the last before the end mark, have no
+        // byte after them to be a line feed.
+        CheckCase{"LoneCarriageReturnLast", "CAT\r\nDOG\r",
+                  head(2, 1, 0) +
+                      "dic.txt:2: a carriage return without a line feed: white space, but no "
+                      "line end\n" +
+                      "dic.txt:2: the last line has no line end\n" +
+                      "dic.txt: to fix: lone CR 1, no line end at the end 1\n",
+                  1},
+        CheckCase{"LoneCarriageReturnBeforeTheEndMark", "CAT\r\nDOG\r\x1A",
+                  head(2, 1, 0) +
+                      "dic.txt:2: a carriage return without a line feed: white space, but no "
+                      "line end\n" +
+                      "dic.txt:2: the last line has no line end\n" +
+                      "dic.txt: to fix: lone CR 1, no line end at the end 1\n",
+                  1},
         CheckCase{"NoLastLineEnd", "CAT\r\nDOG",
                   head(2, 1, 0) + "dic.txt:2: the last line has no line end\n" +
                       "dic.txt: to fix: no line end at the end 1\n",
@@ -105,6 +121,39 @@ INSTANTIATE_TEST_SUITE_P(
                   head(1, 1, 0) +
                       "dic.txt:1: a UTF-8 signature (EF BB BF), read as the start of the first "
                       "word\n" + "dic.txt: to fix: UTF-8 signature 1\n",
+                  1}));
+
+// A list read in blocks of 64 KiB: what stands across a block's end is
+// found as anywhere else.
+std::string to_block_end(size_t before_end)
+{
+    return "CAT\r\n" + std::string(65536 - before_end - 5, ' ');
+}
+
+const std::string LONG_WORD = "L" + std::string(44, 'o');
+
+INSTANTIATE_TEST_SUITE_P(
+    AcrossBlocks, ListToolCheck,
+    testing::Values(
+        CheckCase{"CrLfAcrossTheEnd", to_block_end(1) + "\r\nDOG\r\n", head(2, 3, 0) + CLEAN, 0},
+        CheckCase{"LoneCrBeforeTheEnd", to_block_end(1) + "\rDOG\r\n",
+                  head(2, 2, 0) +
+                      "dic.txt:2: a carriage return without a line feed: white space, but no "
+                      "line end\n" +
+                      "dic.txt: to fix: lone CR 1\n",
+                  1},
+        CheckCase{"WordAcrossTheEnd", to_block_end(2) + "cAT\r\nCAT\r\n",
+                  head(3, 3, 0) +
+                      "dic.txt:2: cAT holds a-z; guesses are upper-cased, so it is never won\n" +
+                      "dic.txt:3: CAT again, first on line 1\n" +
+                      "dic.txt: to fix: holding a-z 1, duplicates 1\n",
+                  1},
+        CheckCase{"LongWordAcrossTheEnd", to_block_end(20) + LONG_WORD + "\nDOG\r\n",
+                  head(2, 2, 1) + "dic.txt:2: a word of 45 bytes, passed over (at most 39): " +
+                      LONG_WORD.substr(0, 39) + "...\n" +
+                      "dic.txt:1: mixed line ends: 2 CR LF (first on line 1), 1 bare LF (first on "
+                      "line 2)\n" +
+                      "dic.txt: to fix: over 39 bytes 1, mixed line ends 1\n",
                   1}));
 
 // Only the first ten of a kind are shown, then how many more.

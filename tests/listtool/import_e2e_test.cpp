@@ -95,6 +95,81 @@ std::string letters_word(int n)
     return word;
 }
 
+// Lines of n generated words from the first'th on.
+std::string word_lines(int first, int n, const char *line_end)
+{
+    std::string lines;
+    for (int i = first; i < first + n; i++)
+        lines += letters_word(i) + line_end;
+    return lines;
+}
+
+std::string summary(int added, int already)
+{
+    return "added " + std::to_string(added) + ", already there " + std::to_string(already) +
+           ", repeated 0, skipped 0 (not UTF-8 0, no CP949 form 0, not letters 0, cannot be "
+           "won 0, too long 0, outside --min/--max 0)\n";
+}
+
+struct MatchCase {
+    const char *name;
+    std::string list;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    std::string after;
+};
+
+void PrintTo(const MatchCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ListToolImportMatch : public testing::TestWithParam<MatchCase> {};
+
+// What the list holds is each input word's match once, however often the
+// list holds it; the list gets what it lacks, no more.
+TEST_P(ListToolImportMatch, AddsWhatTheListLacks)
+{
+    const MatchCase &c = GetParam();
+    TempDir dir;
+    dir.write("dic.txt", c.list);
+    RunOptions options = list_options(dir.path(), c.args, c.input);
+    options.timeout_ms = 20000;
+    RunResult run = run_piped(options);
+    EXPECT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(dir.read("dic.txt"), c.after);
+}
+
+const std::vector<std::string> KEEP_ORDER = {"import", "--keep-order"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListToolImportMatch,
+    testing::Values(
+        MatchCase{"AWordTheListHoldsTwice", "CAT\r\nCAT\r\nDOG\r\n", KEEP_ORDER, "CAT DOG\n",
+                  summary(0, 2), "CAT\r\nCAT\r\nDOG\r\n"},
+        MatchCase{"AWordTheListHoldsTwiceAndANewOne", "CAT CAT DOG\r\n", KEEP_ORDER,
+                  "DOG EMU CAT\n", summary(1, 2), "CAT CAT DOG\r\nEMU\r\n"},
+        // As many candidates as a power of two, and a list of strangers to
+        // look up among them.
+        MatchCase{"SixteenNewWordsIntoALongerList", word_lines(0, 64, "\r\n"), KEEP_ORDER,
+                  word_lines(100, 16, "\n"), summary(16, 0),
+                  word_lines(0, 64, "\r\n") + word_lines(100, 16, "\r\n")},
+        MatchCase{"ThirtyTwoWordsHalfOfThemListed", word_lines(0, 64, "\r\n"), KEEP_ORDER,
+                  word_lines(48, 32, "\n"), summary(16, 16),
+                  word_lines(0, 64, "\r\n") + word_lines(64, 16, "\r\n")},
+        // In CP949 input EF BB BF is no signature but the start of a word:
+        // here one cut short, so nothing is added.
+        MatchCase{"NoSignatureInCp949Input", "", {"import", "--from", "cp949"},
+                  "\xEF\xBB\xBF\xB0\xA1\n",
+                  "added 0, already there 0, repeated 0, skipped 1 (not CP949 1, no CP949 form 0, "
+                  "not letters 0, cannot be won 0, too long 0, outside --min/--max 0)\n",
+                  ""},
+        MatchCase{"SignatureInUtf8Input", "", KEEP_ORDER, "\xEF\xBB\xBF\xEA\xB0\x80\n",
+                  summary(1, 0), "\xB0\xA1\r\n"}));
+
 TEST(ListToolImportOrder, ShuffledIsAPermutationOfTheInput)
 {
     TempDir dir;

@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"LowerCaseUpperCased", U, "apple", SKIP_NONE, "APPLE"},
         FilterCase{"MixedCase", U, "McIntosh", SKIP_NONE, "MCINTOSH"},
         FilterCase{"HangulToCp949", U, "\xED\x95\x9C\xEA\xB8\x80", SKIP_NONE, "\xC7\xD1\xB1\xDB"},
+        // The first and the last of the syllables.
+        FilterCase{"FirstSyllable", U, "\xEA\xB0\x80", SKIP_NONE, "\xB0\xA1"},
+        FilterCase{"LastSyllable", U, "\xED\x9E\xA3", SKIP_NONE, "\xC6\x52"},
         FilterCase{"HangulAndLatin", U, "\xEA\xB0\x80z", SKIP_NONE, "\xB0\xA1Z"},
         // U+AC02, outside the 2,350 common syllables: its second byte is 'A'.
         FilterCase{"RareSyllable", U, "\xEA\xB0\x82", SKIP_NONE, "\x81\x41"},

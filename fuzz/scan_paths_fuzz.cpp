@@ -1,0 +1,141 @@
+// Fuzz target: the list's fast paths against the word-by-word reader.  The
+// input, placed so that it straddles the end of the first mapped window, is
+// the content of dic.txt.  The reference reads it one word at a time from
+// blocks with the plain scanner; the scanning paths (mapped windows, blocks
+// with the fast scanner) must give the same count, the same words and the
+// same skips.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "word_reader.h"
+
+namespace {
+
+std::string list_path;
+WordReader reader;  // 64 KiB: not on the stack
+
+[[noreturn]] void disagree(const char *what, const char *path, size_t index)
+{
+    fprintf(stderr, "%s: %s at word %zu\n", path, what, index);
+    abort();
+}
+
+void write_list(const std::string &content)
+{
+    FILE *fp = fopen(list_path.c_str(), "wb");
+    if (!fp || fwrite(content.data(), 1, content.size(), fp) != content.size() ||
+        fclose(fp) != 0) {
+        perror(list_path.c_str());
+        abort();
+    }
+}
+
+// The first byte of the input picks how far before the first window's end
+// the list proper starts, and what stands before it: white space, or a
+// word's bytes that run into the list's first word.  The second picks the
+// words to skip; the list follows.
+const size_t HEAD = 2;
+
+std::string list_content(const uint8_t *data, size_t size)
+{
+    if (size < HEAD)
+        return "";
+    size_t before = DIC_VIEW_ALIGN - data[0] % 72;
+    char filler = data[0] & 0x80 ? 'W' : '\n';
+    return std::string(before, filler) + std::string((const char *)data + HEAD, size - HEAD);
+}
+
+struct Path {
+    const char *name;
+    bool mapping;
+    size_t block_size;
+    Scanner scanner;
+};
+
+// The reference first: word by word, the plain scanner, blocks of 64 KiB.
+const Path REFERENCE = {"word by word", false, READ_BLOCK_SIZE, Scanner::plain};
+const Path PATHS[] = {
+    {"mapped, fast scanner", true, READ_BLOCK_SIZE, Scanner::fast},
+    {"mapped, portable scanner", true, READ_BLOCK_SIZE, Scanner::portable},
+    {"read, fast scanner", false, READ_BLOCK_SIZE, Scanner::fast},
+    {"read in 61-byte blocks, fast scanner", false, 61, Scanner::fast},
+};
+
+void open_list(const Path &path)
+{
+    if (!word_reader_open(&reader, list_path.c_str()))
+        disagree("open", path.name, 0);
+    reader.mapping = path.mapping;
+    reader.window_size = DIC_VIEW_ALIGN;
+    reader.block_size = path.block_size;
+    reader.scanner = path.scanner;
+}
+
+std::vector<std::string> words_one_by_one()
+{
+    open_list(REFERENCE);
+    std::vector<std::string> words;
+    char word[WORD_SIZE];
+    while (read_word(&reader, word))
+        words.push_back(word);
+    word_reader_close(&reader);
+    return words;
+}
+
+void expect_word(const Path &path, const std::vector<std::string> &words, size_t index)
+{
+    char word[WORD_SIZE];
+    bool more = read_word(&reader, word);
+    if (more != (index < words.size()))
+        disagree(more ? "a word after the last" : "a word missing", path.name, index);
+    if (more && words[index] != word)
+        disagree("another word", path.name, index);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    const char *base = getenv("TMPDIR");
+    std::string dir = std::string(base && *base ? base : "/tmp") + "/wordguess-fuzz-XXXXXX";
+    if (!mkdtemp(dir.data()))
+        abort();
+    list_path = dir + "/dic.txt";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    write_list(list_content(data, size));
+    const std::vector<std::string> words = words_one_by_one();
+    const int64_t count = (int64_t)words.size();
+    // Where to skip to: anywhere from the first word to past the last.
+    const int64_t skip = size >= HEAD ? data[1] % (count + 2) : 0;
+
+    for (const Path &path : PATHS) {
+        open_list(path);
+        if (count_words(&reader) != count)
+            disagree("count", path.name, words.size());
+
+        word_reader_rewind(&reader);
+        int64_t skipped = skip_words(&reader, skip);
+        if (skipped != (skip < count ? skip : count))
+            disagree("skipped", path.name, (size_t)skip);
+        for (size_t i = (size_t)skipped; i <= words.size(); i++)
+            expect_word(path, words, i);
+
+        // The words and the count after them, from the last of the skip.
+        word_reader_rewind(&reader);
+        skip_words(&reader, skipped);
+        if (count_words(&reader) != count - skipped)
+            disagree("count after skipping", path.name, (size_t)skipped);
+        if (word_reader_file_shrank(&reader))
+            disagree("the file shrank", path.name, 0);
+        word_reader_close(&reader);
+    }
+    return 0;
+}

@@ -1,0 +1,42 @@
+// The check's pass over a list: its words with the lines they start on,
+// its line ends, its lone carriage returns and where its content ends,
+// read in blocks and taken 64 bytes at a time with the vector masks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "dic_file.h"
+#include "wordlist.h"
+
+struct ListScan {
+    uint64_t offset = 0;
+    uint64_t line = 1;
+    uint64_t crlf = 0, lf = 0;
+    uint64_t first_crlf_line = 0, first_lf_line = 0;
+    bool signature = false;
+    bool content_over = false;
+    uint64_t end_offset = 0, end_line = 0;  // the first 0x1A
+    unsigned char previous = 0;             // the content's last byte so far
+    // The word in progress at a block's end: its first bytes, its length
+    // counted on past WORD_SIZE, its line.
+    char word[WORD_SIZE];
+    size_t length = 0;
+    uint64_t word_line = 0;
+};
+
+// A word: its bytes (at least its first WORD_SIZE - 1 when longer), its
+// full length and the line it starts on.
+typedef void (*WordVisitor)(void *context, const char *word, size_t length, uint64_t line);
+// A carriage return that no line feed follows, on its line.
+typedef void (*BareCrVisitor)(void *context, uint64_t line);
+
+// Whether the visitors have seen enough: asked after each block.
+typedef bool (*EnoughTest)(void *context);
+
+// Reads the whole file, handing each word of the content to visit and
+// each lone carriage return to bare_cr, in the order of the file, or up
+// to the end of the block after which enough says so.  False on a read
+// error.
+bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor bare_cr,
+               void *context, EnoughTest enough = nullptr);
