@@ -169,7 +169,10 @@ static void catch_signal(int signal_number, void (*handler)(int))
     struct sigaction action = {};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);  // one handler at a time
-    action.sa_flags = SA_RESTART;
+    // A read from the background stops the program before it takes
+    // anything, and the shell may take the keys meanwhile: once the program
+    // is continued that read must not wait for more, but see the resume.
+    action.sa_flags = signal_number == SIGTTIN ? 0 : SA_RESTART;
     struct sigaction previous;
     if (sigaction(signal_number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
         return;  // not a signal the process may catch, or ignored

@@ -1,0 +1,139 @@
+// Job control on a terminal: a stop gives the terminal back, and only a
+// continue in the foreground takes it again and draws the screen anew;
+// in the background the program leaves the terminal to the shell.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <unistd.h>
+
+#include "dialogue.h"
+#include "harness.h"
+
+using namespace harness;
+
+namespace {
+
+const std::string &PROMPT = dialogue::MENU_PROMPT;
+const std::string STOPPED = LEAVE_ALTERNATE_SCREEN + "[stopped]\r\n";
+const std::string DRAWN_AGAIN = ENTER_ALTERNATE_SCREEN + TERMINAL_CLEAR;
+
+void expect_held_by_the_shell(const PtySession &pty)
+{
+    EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
+}
+
+void quit(PtySession &pty)
+{
+    pty.send("3\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+    EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
+    EXPECT_TRUE(normal_screen_back(pty.transcript()));
+}
+
+TEST(PtyJobControl, CtrlZAtTheKeyWaitStopsAndFgWaitsForTheKeyAgain)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), {}, run_under_job_control);
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("4\r");
+    ASSERT_TRUE(pty.expect_key_wait());
+    pty.send("\x1a");
+    ASSERT_TRUE(pty.expect(STOPPED));
+    expect_held_by_the_shell(pty);
+
+    pty.send("\n");
+    ASSERT_TRUE(pty.expect(DRAWN_AGAIN));
+    ASSERT_TRUE(pty.expect(PROMPT));
+    ASSERT_TRUE(pty.expect_key_wait());
+    pty.send("k");
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR));
+    ASSERT_TRUE(pty.expect(PROMPT));
+    quit(pty);
+}
+
+// Continued in the background, the program writes nothing: the screen is
+// the shell's.  Taken into the foreground, it draws again.
+TEST(PtyJobControl, BgWritesNothingAndFgDrawsAgain)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), {}, run_under_job_control);
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("2");
+    ASSERT_TRUE(pty.expect("2"));
+    pty.send("\x1a");
+    ASSERT_TRUE(pty.expect(STOPPED));
+
+    pty.send("bg\n");
+    EXPECT_EQ(pty.collect(500), "bg\r\n[running]\r\n");
+    expect_held_by_the_shell(pty);
+
+    pty.send("fg\n");
+    ASSERT_TRUE(pty.expect(DRAWN_AGAIN));
+    ASSERT_TRUE(pty.expect(PROMPT));
+    ASSERT_TRUE(pty.expect("2"));  // the line typed so far
+    EXPECT_TRUE(program_edits(pty.terminal_settings()));
+    pty.send("\b");
+    quit(pty);
+}
+
+// The stop's handler is there for every stop, not the first alone.
+TEST(PtyJobControl, ASecondCtrlZGivesTheTerminalBackAsTheFirst)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), {}, run_under_job_control);
+    ASSERT_TRUE(pty.expect(PROMPT));
+    for (int stop = 0; stop < 2; stop++) {
+        pty.send("\x1a");
+        ASSERT_TRUE(pty.expect(STOPPED)) << "stop " << stop;
+        expect_held_by_the_shell(pty);
+        pty.send("\n");
+        ASSERT_TRUE(pty.expect(DRAWN_AGAIN)) << "stop " << stop;
+        ASSERT_TRUE(pty.expect(PROMPT));
+        EXPECT_TRUE(program_edits(pty.terminal_settings()));
+    }
+    quit(pty);
+}
+
+// A stop the program cannot catch leaves its screen to whoever draws on
+// the terminal meanwhile: continued, it draws the screen again.
+TEST(PtyJobControl, StopAndContinueAtTheMenuDrawsItAgain)
+{
+    TempDir dir;
+    PtySession pty(dir.path());
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("1");
+    ASSERT_TRUE(pty.expect("1"));
+    pty.kill_with(SIGSTOP);
+    ASSERT_TRUE(pty.expect_stopped());
+    pty.kill_with(SIGCONT);
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR));
+    ASSERT_TRUE(pty.expect(PROMPT));
+    ASSERT_TRUE(pty.expect("1"));  // the line typed so far
+    pty.send("\b");
+    quit(pty);
+}
+
+// A stop while the program waits for the rest of an escape sequence: the
+// resume is not lost to that short wait, the screen is drawn again.
+TEST(PtyJobControl, CtrlZRightAfterEscapeStillDrawsAgain)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), {}, run_under_job_control);
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("1");
+    ASSERT_TRUE(pty.expect("1"));
+    pty.send("\x1b");
+    usleep(10000);  // within the wait for the rest of a sequence
+    pty.send("\x1a");
+    ASSERT_TRUE(pty.expect(STOPPED));
+    pty.send("\n");
+    ASSERT_TRUE(pty.expect(DRAWN_AGAIN));
+    ASSERT_TRUE(pty.expect(PROMPT));
+    ASSERT_TRUE(pty.expect("1"));  // the line typed so far
+    pty.send("\b");
+    quit(pty);
+}
+
+}  // namespace
