@@ -605,6 +605,7 @@ PtySession::PtySession(const std::string &dir, const std::vector<std::string> &e
     if (pid_ < 0)
         throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
+        signal(SIGPIPE, SIG_DFL);  // as a player's shell leaves it, whatever the tests set
         if (in_child)
             in_child();
         exec_program(dir, env);
