@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 #include <unistd.h>
 
@@ -134,6 +135,55 @@ TEST(PtyJobControl, CtrlZRightAfterEscapeStillDrawsAgain)
     ASSERT_TRUE(pty.expect("1"));  // the line typed so far
     pty.send("\b");
     quit(pty);
+}
+
+// The same with a real shell around the program: its own messages, its
+// own settings of the terminal between the jobs.
+TEST(PtyJobControl, UnderAShellBgWritesNothingAndFgDrawsAgain)
+{
+    if (access("/bin/dash", X_OK) != 0)
+        GTEST_SKIP() << "no dash";
+    TempDir dir;
+    std::string folder = dir.path();
+    PtySession pty(folder, {}, [folder] {
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        unsetenv("LC_ALL");
+        unsetenv("LC_CTYPE");
+        unsetenv("ENV");
+        setenv("LANG", "ko_KR.CP949", 1);
+        setenv("PS1", "$ ", 1);
+        execl("/bin/dash", "dash", "-i", (char *)nullptr);
+        _exit(127);
+    });
+    std::string command;
+    for (const std::string &word : program_command())
+        command += (command.empty() ? "" : " ") + word;
+    ASSERT_TRUE(pty.expect("$ "));
+    pty.send(command + "\n");
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("\x1a");
+    ASSERT_TRUE(pty.expect(LEAVE_ALTERNATE_SCREEN));
+    ASSERT_TRUE(pty.expect("$ "));
+
+    pty.send("bg\n");
+    ASSERT_TRUE(pty.expect("$ "));
+    std::string meanwhile = pty.collect(500);
+    EXPECT_EQ(meanwhile, "");
+    EXPECT_EQ(pty.transcript().rfind("\x1b"), pty.transcript().rfind(LEAVE_ALTERNATE_SCREEN))
+        << "the program wrote from the background";
+    EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
+
+    pty.send("fg\n");
+    ASSERT_TRUE(pty.expect(DRAWN_AGAIN));
+    ASSERT_TRUE(pty.expect(PROMPT));
+    EXPECT_TRUE(program_edits(pty.terminal_settings()));
+    pty.send("3\r");
+    ASSERT_TRUE(pty.expect(LEAVE_ALTERNATE_SCREEN));
+    ASSERT_TRUE(pty.expect("$ "));
+    EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
+    pty.send("exit\n");
+    ASSERT_TRUE(pty.wait_exit());
 }
 
 }  // namespace
