@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include <unistd.h>
@@ -184,6 +185,37 @@ TEST(PtyJobControl, UnderAShellBgWritesNothingAndFgDrawsAgain)
     EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
     pty.send("exit\n");
     ASSERT_TRUE(pty.wait_exit());
+}
+
+// A job the program's process left in a group of its own ends with the
+// test too: a failed test must not leave anything running.
+TEST(PtyJobControl, TheTestEndsEveryJobOfItsTerminal)
+{
+    TempDir dir;
+    std::string pid_file = dir.file("job");
+    {
+        PtySession pty(dir.path(), {}, [pid_file] {
+            pid_t job = fork();
+            if (job == 0) {
+                setpgid(0, 0);
+                for (;;)
+                    pause();
+            }
+            FILE *out = fopen(pid_file.c_str(), "w");
+            if (!out || fprintf(out, "%d", (int)job) < 0 || fclose(out) != 0)
+                _exit(117);
+        });
+        ASSERT_TRUE(pty.expect(PROMPT));
+    }
+    pid_t job = (pid_t)std::stol(dir.read("job"));
+    ASSERT_GT(job, 0);
+    bool gone = false;
+    for (int waited = 0; waited < 500 && !gone; waited++) {
+        gone = kill(job, 0) != 0;  // reaped once killed: it is no child of ours
+        if (!gone)
+            usleep(10000);
+    }
+    EXPECT_TRUE(gone);
 }
 
 }  // namespace

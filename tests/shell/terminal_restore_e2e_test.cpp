@@ -41,10 +41,12 @@ TEST(PtyTerminalRestore, QuittingLeavesTheAlternateScreen)
     PtySession pty(dir.path());
     ASSERT_TRUE(pty.expect(PROMPT));
     EXPECT_TRUE(program_edits(pty.terminal_settings()));
+    EXPECT_FALSE(pty.terminal_settings().c_iflag & IXON) << "Ctrl+S would hold the output";
     pty.send("3\r");
     ASSERT_TRUE(pty.wait_exit());
     EXPECT_EQ(pty.exit_code(), 1);
     expect_given_back(pty);
+    EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
 }
 
 // With standard input a file and output the terminal, the end of the
