@@ -178,7 +178,9 @@ void platform_restore_terminal()
 // with it, only briefly.  0 when the program was continued meanwhile.
 static size_t read_key_bytes(unsigned char *bytes, size_t size)
 {
-    int c = terminal_read_byte(-1);
+    int c;
+    while ((c = terminal_read_byte(-1)) == TERMINAL_RESIZED) {
+    }
     if (c == TERMINAL_GONE)
         terminal_gone();
     if (c == TERMINAL_RESUMED)
@@ -188,7 +190,7 @@ static size_t read_key_bytes(unsigned char *bytes, size_t size)
     bytes[0] = (unsigned char)c;
     size_t length = 1;
     while (length < size && incomplete(bytes, length)) {
-        c = terminal_read_byte(50);
+        c = terminal_read_key_rest(50);
         if (c < 0)
             break;
         bytes[length++] = (unsigned char)c;
@@ -329,7 +331,7 @@ static bool edit_line()
         if (result == EDIT_LINE_DONE) {
             // CR LF, as pasted text may bring, is one Enter.
             if (key[0] == '\r') {
-                int next = terminal_read_byte(0);
+                int next = terminal_read_key_rest(0);
                 if (next >= 0 && next != '\n')
                     terminal_unread_byte();
             }

@@ -319,3 +319,57 @@ int close(int fd)
 }
 
 }  // extern "C"
+
+// ---------------------------------------------------------------------------
+// tcsetattr: a signal raised inside one call, to make the races around the
+// terminal's settings happen on demand.  Independent of everything above.
+//
+//   WORDGUESS_FAULT_TCSETATTR_AT=n      the n-th tcsetattr call (from 1)
+//   WORDGUESS_FAULT_TCSETATTR_SIGNAL=s  raises signal number s there, once
+//   WORDGUESS_FAULT_TCSETATTR_AFTER=1   after the terminal took the
+//                                       settings; before, when unset
+#include <termios.h>
+
+#include <csignal>
+
+namespace {
+
+struct TcsetattrFault {
+    long at = 0;
+    int signal_number = 0;
+    bool after = false;
+};
+
+const TcsetattrFault &tcsetattr_fault()
+{
+    static const TcsetattrFault fault = [] {
+        TcsetattrFault f;
+        const char *at = getenv("WORDGUESS_FAULT_TCSETATTR_AT");
+        const char *signal_number = getenv("WORDGUESS_FAULT_TCSETATTR_SIGNAL");
+        const char *after = getenv("WORDGUESS_FAULT_TCSETATTR_AFTER");
+        f.at = at ? atol(at) : 0;
+        f.signal_number = signal_number ? atoi(signal_number) : 0;
+        f.after = after && strcmp(after, "1") == 0;
+        return f;
+    }();
+    return fault;
+}
+
+}  // namespace
+
+extern "C" int tcsetattr(int fd, int when, const struct termios *settings)
+{
+    using tcsetattr_fn = int (*)(int, int, const struct termios *);
+    static tcsetattr_fn real_tcsetattr = real<tcsetattr_fn>("tcsetattr");
+    static long tcsetattr_calls;  // a signal handler may call it too: counted there as well
+    const TcsetattrFault &fault = tcsetattr_fault();
+    bool hit = ++tcsetattr_calls == fault.at && fault.signal_number > 0;
+    if (hit && !fault.after)
+        raise(fault.signal_number);
+    int done = real_tcsetattr(fd, when, settings);
+    int saved_errno = errno;
+    if (hit && fault.after)
+        raise(fault.signal_number);
+    errno = saved_errno;
+    return done;
+}

@@ -22,6 +22,8 @@ const std::string &PROMPT = dialogue::MENU_PROMPT;
 // in the C library of Debian 11).
 std::string signal_name(const testing::TestParamInfo<int> &info)
 {
+    if (info.param >= SIGRTMIN && info.param <= SIGRTMAX)
+        return "RTMIN" + std::to_string(info.param - SIGRTMIN);
     static const struct {
         int number;
         const char *name;
@@ -29,7 +31,8 @@ std::string signal_name(const testing::TestParamInfo<int> &info)
                  {SIGUSR1, "USR1"},   {SIGUSR2, "USR2"},   {SIGALRM, "ALRM"}, {SIGPIPE, "PIPE"},
                  {SIGVTALRM, "VTALRM"}, {SIGPROF, "PROF"}, {SIGXCPU, "XCPU"}, {SIGXFSZ, "XFSZ"},
                  {SIGABRT, "ABRT"},   {SIGSEGV, "SEGV"},   {SIGBUS, "BUS"},   {SIGFPE, "FPE"},
-                 {SIGILL, "ILL"},     {SIGSYS, "SYS"},     {SIGTRAP, "TRAP"}};
+                 {SIGILL, "ILL"},     {SIGSYS, "SYS"},     {SIGTRAP, "TRAP"}, {SIGIO, "IO"},
+                 {SIGPWR, "PWR"},     {SIGSTKFLT, "STKFLT"}};
     for (const auto &known : names)
         if (known.number == info.param)
             return known.name;
@@ -54,10 +57,12 @@ TEST(PtyTerminalRestore, QuittingLeavesTheAlternateScreen)
     PtySession pty(dir.path());
     ASSERT_TRUE(pty.expect(PROMPT));
     EXPECT_TRUE(program_edits(pty.terminal_settings()));
+    EXPECT_FALSE(pty.terminal_settings().c_iflag & IXON) << "Ctrl+S would hold the output";
     pty.send("3\r");
     ASSERT_TRUE(pty.wait_exit());
     EXPECT_EQ(pty.exit_code(), 1);
     expect_given_back(pty);
+    EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
 }
 
 // With standard input a file and output the terminal, the end of the
@@ -103,13 +108,15 @@ TEST_P(PtyTerminalRestoreSignal, EndsByTheSignalWithTheTerminalGivenBack)
     ASSERT_TRUE(pty.wait_exit());
     EXPECT_EQ(pty.term_signal(), GetParam());
     expect_given_back(pty);
+    EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PtyTerminalRestoreSignal,
                          testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
                                          SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
                                          SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS,
-                                         SIGTRAP),
+                                         SIGTRAP, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN,
+                                         SIGRTMIN + 1, SIGRTMAX),
                          signal_name);
 
 TEST(PtyTerminalRestore, ASignalIgnoredAtTheStartStaysIgnored)
@@ -126,38 +133,6 @@ TEST(PtyTerminalRestore, ASignalIgnoredAtTheStartStaysIgnored)
     pty.send("3\r");
     ASSERT_TRUE(pty.wait_exit());
     EXPECT_EQ(pty.exit_code(), 1);
-}
-
-// A small job-control shell around the program: it stops on Ctrl+Z, the
-// shell says so and waits for a line, then continues it in the foreground
-// and ends as the program ends.  Runs in the terminal's session leader.
-void run_under_job_control()
-{
-    signal(SIGTTOU, SIG_IGN);
-    pid_t program = fork();
-    if (program < 0)
-        _exit(120);
-    if (program == 0) {
-        setpgid(0, 0);
-        tcsetpgrp(STDIN_FILENO, getpid());
-        signal(SIGTTOU, SIG_DFL);
-        return;  // on to run the program
-    }
-    setpgid(program, program);
-    tcsetpgrp(STDIN_FILENO, program);
-    int status;
-    while (waitpid(program, &status, WUNTRACED) == program && WIFSTOPPED(status)) {
-        tcsetpgrp(STDIN_FILENO, getpgrp());
-        static const char said[] = "[stopped]\n";
-        if (write(STDOUT_FILENO, said, sizeof said - 1) < 0)
-            _exit(122);
-        char line[64];
-        if (read(STDIN_FILENO, line, sizeof line) <= 0)
-            _exit(121);
-        tcsetpgrp(STDIN_FILENO, program);
-        kill(program, SIGCONT);
-    }
-    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
 TEST(PtyTerminalRestore, CtrlZStopsWithTheTerminalGivenBackAndContinuesTheLine)

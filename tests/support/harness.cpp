@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <iconv.h>
@@ -94,6 +95,60 @@ bool canonical_echo(const struct termios &settings)
 bool program_edits(const struct termios &settings)
 {
     return !(settings.c_lflag & ICANON) && !(settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);
+}
+
+bool terminal_as_found(const struct termios &settings)
+{
+    return canonical_echo(settings) && (settings.c_iflag & IXON) && (settings.c_iflag & ICRNL) &&
+           settings.c_cc[VINTR] == 0x03 && settings.c_cc[VQUIT] == 0x1C &&
+           settings.c_cc[VSUSP] == 0x1A;
+}
+
+bool normal_screen_back(const std::string &transcript)
+{
+    size_t last = transcript.rfind("\x1b[?1049");
+    return last == std::string::npos ||
+           transcript.compare(last, LEAVE_ALTERNATE_SCREEN.size(), LEAVE_ALTERNATE_SCREEN) == 0;
+}
+
+void run_under_job_control()
+{
+    int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
+    if (tty < 0)
+        _exit(119);
+    signal(SIGTTOU, SIG_IGN);
+    pid_t program = fork();
+    if (program < 0)
+        _exit(120);
+    if (program == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(tty, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        close(tty);
+        return;  // on to run the program
+    }
+    setpgid(program, program);
+    tcsetpgrp(tty, program);
+    auto say = [tty](const char *text) {
+        if (write(tty, text, strlen(text)) < 0)
+            _exit(122);
+    };
+    int status;
+    while (waitpid(program, &status, WUNTRACED) == program && WIFSTOPPED(status)) {
+        tcsetpgrp(tty, getpgrp());
+        say("[stopped]\n");
+        char line[64];
+        ssize_t got;
+        while ((got = read(tty, line, sizeof line)) > 2 && memcmp(line, "bg", 2) == 0) {
+            kill(program, SIGCONT);
+            say("[running]\n");
+        }
+        if (got <= 0)
+            _exit(121);
+        tcsetpgrp(tty, program);
+        kill(program, SIGCONT);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
 void drop_root()
@@ -201,6 +256,39 @@ static void set_child_environment(const std::vector<std::string> &env)
     _exit(127);
 }
 
+// A program started for a test is the leader of a session and process
+// group of its own (setsid, forkpty).  Whatever it started goes with it,
+// when it ends and when the test ends or fails: a test must not leave a
+// game running.  Called while the leader is not yet reaped, so that its
+// process id cannot name another group.
+static void end_group(pid_t leader)
+{
+    if (leader <= 0)
+        return;
+    killpg(leader, SIGKILL);
+    kill(leader, SIGKILL);  // not yet its own group leader, just after fork
+}
+
+// As end_group, and every other group of the program's session too: a
+// shell in the pseudo-terminal puts each job in a group of its own.
+static void end_session(pid_t leader, int master)
+{
+    if (leader <= 0)
+        return;
+    pid_t foreground = tcgetpgrp(master);
+    if (foreground > 0 && foreground != getpgrp())
+        killpg(foreground, SIGKILL);
+    if (DIR *processes = opendir("/proc")) {
+        while (dirent *entry = readdir(processes)) {
+            pid_t pid = (pid_t)atol(entry->d_name);
+            if (pid > 0 && getsid(pid) == leader)
+                kill(pid, SIGKILL);
+        }
+        closedir(processes);
+    }
+    end_group(leader);
+}
+
 static void record_status(int status, RunResult *result)
 {
     if (WIFEXITED(status)) {
@@ -304,8 +392,7 @@ static void pump(std::vector<PipedChild> &children)
             long long left = child.deadline - now_ms();
             if (left <= 0) {
                 child.result.timed_out = true;
-                kill(-child.pid, SIGKILL);  // its group: the launcher's child too
-                kill(child.pid, SIGKILL);
+                end_group(child.pid);  // the launcher's child too
                 stop_pumping(&child);
                 continue;
             }
@@ -335,8 +422,23 @@ static void pump(std::vector<PipedChild> &children)
     }
 }
 
+// Waits until the program has ended, without reaping it: its process id,
+// and so its group's, stays taken until what it left behind is ended.
+static bool has_ended(pid_t pid, int options)
+{
+    siginfo_t info = {};
+    for (;;) {
+        if (waitid(P_PID, (id_t)pid, &info, WEXITED | WNOWAIT | options) == 0)
+            return info.si_pid == pid;
+        if (errno != EINTR)
+            return true;  // nothing to wait for
+    }
+}
+
 static void finish_child(PipedChild *child)
 {
+    has_ended(child->pid, 0);
+    end_group(child->pid);
     int status = 0;
     while (waitpid(child->pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -400,7 +502,7 @@ PipeSession::PipeSession(const RunOptions &options) : options_(options)
 PipeSession::~PipeSession()
 {
     if (!ended_) {
-        kill(pid_, SIGKILL);
+        end_group(pid_);
         waitpid(pid_, nullptr, 0);
     }
     for (int fd : {in_, out_, report_})
@@ -477,8 +579,7 @@ bool PipeSession::wait_exit(int timeout_ms)
         long long left = deadline - now_ms();
         if (left <= 0) {
             result_.timed_out = true;
-            kill(-pid_, SIGKILL);
-            kill(pid_, SIGKILL);
+            end_group(pid_);
             break;
         }
         pump((int)left, false);
@@ -504,6 +605,7 @@ PtySession::PtySession(const std::string &dir, const std::vector<std::string> &e
     if (pid_ < 0)
         throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
+        signal(SIGPIPE, SIG_DFL);  // as a player's shell leaves it, whatever the tests set
         if (in_child)
             in_child();
         exec_program(dir, env);
@@ -514,7 +616,7 @@ PtySession::PtySession(const std::string &dir, const std::vector<std::string> &e
 PtySession::~PtySession()
 {
     if (!ended_) {
-        kill(pid_, SIGKILL);
+        end_session(pid_, master_);
         waitpid(pid_, nullptr, 0);
     }
     close(master_);
@@ -575,7 +677,10 @@ void PtySession::send(const std::string &bytes)
 bool PtySession::expect_key_wait(int timeout_ms)
 {
     long long deadline = now_ms() + timeout_ms;
-    while (terminal_settings().c_lflag & ISIG) {
+    for (;;) {
+        struct termios settings = terminal_settings();
+        if (!(settings.c_lflag & ICANON) && settings.c_cc[VINTR] == _POSIX_VDISABLE)
+            break;
         long long left = deadline - now_ms();
         if (left <= 0)
             return false;
@@ -584,12 +689,29 @@ bool PtySession::expect_key_wait(int timeout_ms)
     return true;
 }
 
+bool PtySession::expect_stopped(int timeout_ms)
+{
+    long long deadline = now_ms() + timeout_ms;
+    for (;;) {
+        siginfo_t info = {};
+        if (waitid(P_PID, (id_t)pid_, &info, WSTOPPED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid_ && info.si_code == CLD_STOPPED)
+            return true;
+        long long left = deadline - now_ms();
+        if (left <= 0)
+            return false;
+        read_available(left < 10 ? (int)left : 10);
+    }
+}
+
 bool PtySession::wait_exit(int timeout_ms)
 {
     long long deadline = now_ms() + timeout_ms;
     while (!ended_) {
-        int status;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        int status = 0;
+        if (has_ended(pid_, WNOHANG)) {
+            end_session(pid_, master_);
+            waitpid(pid_, &status, 0);
             ended_ = true;
             RunResult result;
             record_status(status, &result);

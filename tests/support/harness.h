@@ -47,6 +47,24 @@ bool canonical_echo(const struct termios &settings);
 // the terminal, Ctrl+C and Ctrl+Z still signals.
 bool program_edits(const struct termios &settings);
 
+// True when the terminal is as a new pseudo-terminal starts: canonical,
+// echo, signals with the usual Ctrl+C and Ctrl+\\, flow control, CR read
+// as LF.
+bool terminal_as_found(const struct termios &settings);
+
+// True when the last switch of screens in a transcript, if any, left the
+// alternate screen.
+bool normal_screen_back(const std::string &transcript);
+
+// For PtySession's in_child: a small job-control shell around the
+// program, in the terminal's session leader.  It runs the program as a
+// job of its own in the foreground.  When the job stops, the shell takes
+// the terminal, writes "[stopped]" and reads a line: "bg" continues the
+// job in the background (it writes "[running]" and reads again), any
+// other line in the foreground.  It ends as the program ends.  Returns in
+// the program's process, whose standard input stays the terminal.
+void run_under_job_control();
+
 // Exit status of a child that could not give up root.
 constexpr int COULD_NOT_DROP_ROOT = 125;
 
@@ -166,10 +184,14 @@ public:
 
     void send(const std::string &bytes);
 
-    // Waits until the program waits for a key press (the terminal's signal
-    // keys are off, Ctrl+C is a key); false if it did not within the time.
+    // Waits until the program waits for a key press (Ctrl+C is a key: the
+    // terminal's interrupt key is off); false if it did not within the time.
     // Consumes nothing.
     bool expect_key_wait(int timeout_ms = 10000);
+
+    // Waits until the program (the terminal's first process) has stopped;
+    // false if it did not within the time.
+    bool expect_stopped(int timeout_ms = 10000);
 
     // Waits for the program to end; false if it did not within the time.
     bool wait_exit(int timeout_ms = 10000);

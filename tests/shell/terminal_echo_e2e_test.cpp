@@ -1,0 +1,46 @@
+// Where typed text is shown when standard output is not the terminal the
+// keys come from: on that terminal, while standard output gets exactly
+// the bytes of a session without one.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "harness.h"
+
+using namespace harness;
+
+namespace {
+
+// Keys from /dev/tty opened for reading only, as `< /dev/tty` gives them,
+// and standard output a file.
+TEST(PtyTerminalEcho, KeysFromAReadOnlyTerminalAreEchoedOnIt)
+{
+    TempDir dir, out;
+    std::string output = out.file("out");
+    PtySession pty(dir.path(), {}, [output] {
+        int keys = open("/dev/tty", O_RDONLY);
+        int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (keys < 0 || file < 0 || dup2(keys, STDIN_FILENO) < 0 || dup2(file, STDOUT_FILENO) < 0)
+            _exit(118);
+        close(keys);
+        close(file);
+    });
+    // Keys typed before the program takes the terminal would be echoed by
+    // the terminal itself.
+    for (int waited = 0; !program_edits(pty.terminal_settings()); waited++) {
+        ASSERT_LT(waited, 1000);
+        usleep(10000);
+    }
+    pty.send("3");
+    ASSERT_TRUE(pty.expect("3"));
+    pty.send("\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+    EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
+    EXPECT_EQ(pty.transcript().find("\x1b[?1049"), std::string::npos);
+
+    EXPECT_EQ(out.read("out"), run_piped(dir.path(), "3\n").out);
+}
+
+}  // namespace
