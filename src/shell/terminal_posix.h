@@ -31,6 +31,7 @@ void terminal_give_back();
 constexpr int TERMINAL_NOTHING = -1;  // nothing came in time
 constexpr int TERMINAL_RESUMED = -2;  // the program was stopped and goes on again
 constexpr int TERMINAL_GONE = -3;     // the terminal has hung up
+constexpr int TERMINAL_RESIZED = -4;  // the window changed size
 int terminal_read_byte(int timeout_ms);
 
 // Puts back the byte terminal_read_byte gave last.
