@@ -575,7 +575,10 @@ void PtySession::send(const std::string &bytes)
 bool PtySession::expect_key_wait(int timeout_ms)
 {
     long long deadline = now_ms() + timeout_ms;
-    while (terminal_settings().c_lflag & ISIG) {
+    for (;;) {
+        struct termios settings = terminal_settings();
+        if (!(settings.c_lflag & ICANON) && settings.c_cc[VINTR] == _POSIX_VDISABLE)
+            break;
         long long left = deadline - now_ms();
         if (left <= 0)
             return false;

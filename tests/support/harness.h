@@ -166,8 +166,8 @@ public:
 
     void send(const std::string &bytes);
 
-    // Waits until the program waits for a key press (the terminal's signal
-    // keys are off, Ctrl+C is a key); false if it did not within the time.
+    // Waits until the program waits for a key press (Ctrl+C is a key: the
+    // terminal's interrupt key is off); false if it did not within the time.
     // Consumes nothing.
     bool expect_key_wait(int timeout_ms = 10000);
 
