@@ -96,14 +96,14 @@ TEST_P(PtyResize, DrawsPromptAndLineAgainAtOnce)
     w.pty.send("hello");
     ASSERT_TRUE(w.pty.expect("hello"));
     w.resize(columns);
-    // At 20 columns the prompt wraps after 를; the line follows on that row.
+    // At 20 columns 를 goes to the prompt's second row; the line follows it.
     std::string expected_row = columns == 20 ? "를 입력 : hello" : "        추가할 단어를 입력 : hello";
     size_t expected_column = columns == 20 ? 15 : ADD_PROMPT_COLUMNS + 5;
     EXPECT_EQ(w.cursor_row(), expected_row) << w.screen.text();
     EXPECT_EQ(w.screen.cursor_column(), expected_column);
     EXPECT_NE(w.screen.text().find("*** MENU ***"), std::string::npos) << w.screen.text();
     if (columns == 20) {
-        EXPECT_EQ(w.screen.row(w.screen.cursor_row() - 1), "        추가할 단어를") << w.screen.text();
+        EXPECT_EQ(w.screen.row(w.screen.cursor_row() - 1), "        추가할 단어") << w.screen.text();
     }
     w.pty.send("x\r");
     quit_after_add(w);
@@ -202,8 +202,8 @@ TEST_P(PtyRightMargin, ScrollsWithoutWritingTheLastColumn)
     EXPECT_FALSE(w.screen.waiting_to_wrap());
     w.pty.send("a");
     w.settle();
-    EXPECT_EQ(w.cursor_row(), "        추가할 단어를 입력 : <김치사A") << w.screen.text();
-    EXPECT_EQ(w.screen.cursor_column(), ADD_PROMPT_COLUMNS + 8);
+    EXPECT_EQ(w.cursor_row(), "        추가할 단어를 입력 : <과김치사a") << w.screen.text();
+    EXPECT_EQ(w.screen.cursor_column(), 39u);
     EXPECT_EQ(w.screen.cell(w.screen.cursor_row(), 39), "");
     w.pty.send("\r");
     quit_after_add(w, c.utf8);
