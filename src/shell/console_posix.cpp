@@ -115,10 +115,12 @@ static bool prompt_overflowed;
 
 static void note_prompt(const char *bytes, size_t length)
 {
-    const char *line_end = (const char *)memrchr(bytes, '\n', length);
-    if (line_end) {
-        length -= (size_t)(line_end + 1 - bytes);
-        bytes = line_end + 1;
+    size_t after_line_end = length;
+    while (after_line_end > 0 && bytes[after_line_end - 1] != '\n')
+        after_line_end--;
+    if (after_line_end > 0) {
+        bytes += after_line_end;
+        length -= after_line_end;
         prompt_length = 0;
         prompt_overflowed = false;
     }
