@@ -4,43 +4,15 @@
 #include <cstring>
 
 #include "list_platform.h"
+#include "utf8.h"
 #include "word_scan.h"
 
-// The length of the UTF-8 sequence at s (left bytes) and its code point;
-// 0 when it is no valid sequence.
+// The length of the UTF-8 character at s (left bytes) and its code point;
+// 0 when no whole character starts there.
 static size_t decode_utf8(const unsigned char *s, size_t left, uint32_t *code)
 {
-    unsigned char c = s[0];
-    size_t length;
-    uint32_t least;
-    if (c < 0x80) {
-        *code = c;
-        return 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-        least = 0x80;
-        *code = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        least = 0x800;
-        *code = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        least = 0x10000;
-        *code = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (left < length)
-        return 0;
-    for (size_t i = 1; i < length; i++) {
-        if ((s[i] & 0xC0) != 0x80)
-            return 0;
-        *code = (*code << 6) | (s[i] & 0x3F);
-    }
-    if (*code < least || *code > 0x10FFFF || (*code >= 0xD800 && *code <= 0xDFFF))
-        return 0;
-    return length;
+    size_t span;
+    return utf8_scan(s, left, &span, code) == UTF8_CHARACTER ? span : 0;
 }
 
 bool valid_utf8(const char *text, size_t length)

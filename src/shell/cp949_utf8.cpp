@@ -4,6 +4,7 @@
 
 #include "cp949.h"
 #include "cp949_iconv.h"
+#include "utf8.h"
 
 // Converts one whole character into out (room bytes); returns the length of
 // its other form, 0 when it has none.  Where the C library lacks CP949,
@@ -47,56 +48,6 @@ size_t cp949_to_utf8_end(Cp949ToUtf8 *state, char *out)
     return 1;
 }
 
-enum Utf8Scan {
-    UTF8_CHARACTER,  // a whole well-formed character
-    UTF8_CUT,        // the well-formed start of one, cut off by the end
-    UTF8_MALFORMED,  // bytes that can never be part of a character
-};
-
-// Looks at the character starting s[0] (length >= 1) and stores how many
-// bytes it spans.  A malformed sequence spans its longest well-formed
-// start, at least one byte, so the byte that broke it is looked at again.
-static Utf8Scan scan_utf8(const unsigned char *s, size_t length, size_t *span)
-{
-    unsigned char c = s[0];
-    size_t need;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (c < 0x80) {
-        need = 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        need = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        need = 3;
-        if (c == 0xE0)
-            low = 0xA0;  // no overlong forms
-        if (c == 0xED)
-            high = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        need = 4;
-        if (c == 0xF0)
-            low = 0x90;
-        if (c == 0xF4)
-            high = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-        *span = 1;
-        return UTF8_MALFORMED;
-    }
-    for (size_t i = 1; i < need; i++) {
-        if (i == length) {
-            *span = length;
-            return UTF8_CUT;
-        }
-        if (s[i] < low || s[i] > high) {
-            *span = i;
-            return UTF8_MALFORMED;
-        }
-        low = 0x80;
-        high = 0xBF;
-    }
-    *span = need;
-    return UTF8_CHARACTER;
-}
-
 size_t utf8_to_cp949_resume(Utf8ToCp949 *state, char *buf)
 {
     size_t length = state->tail_length;
@@ -118,7 +69,7 @@ size_t utf8_to_cp949(Utf8ToCp949 *state, char *buf, size_t length, bool at_end)
             continue;
         }
         size_t span;
-        Utf8Scan scan = scan_utf8(bytes + read, length - read, &span);
+        Utf8Scan scan = utf8_scan(bytes + read, length - read, &span);
         if (scan == UTF8_CUT && !at_end) {
             memcpy(state->tail, buf + read, span);
             state->tail_length = span;

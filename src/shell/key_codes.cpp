@@ -1,23 +1,15 @@
 #include "key_codes.h"
 
-#include "cp949.h"
+#include <cstring>
 
-enum : unsigned char { ESC = 0x1B, EXTENDED = KEY_EXTENDED, FUNCTION = 0x00 };
+#include "cp949.h"
+#include "utf8.h"
+
+enum : unsigned char { EXTENDED = KEY_EXTENDED, FUNCTION = 0x00 };
 
 static bool is_final_byte(unsigned char c)
 {
     return c >= 0x40 && c <= 0x7E;
-}
-
-static size_t utf8_length(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 1;
 }
 
 bool key_incomplete(const unsigned char *bytes, size_t length)
@@ -38,9 +30,8 @@ bool key_incomplete(const unsigned char *bytes, size_t length)
         return !is_final_byte(bytes[length - 1]);
     }
     // The rest of a multi-byte character must not reach the next line read.
-    if (length >= utf8_length(bytes[0]))
-        return false;
-    return length == 1 || (bytes[length - 1] & 0xC0) == 0x80;
+    size_t span;
+    return utf8_scan(bytes, length, &span) == UTF8_CUT;
 }
 
 bool key_incomplete_cp949(const unsigned char *bytes, size_t length)
@@ -48,6 +39,21 @@ bool key_incomplete_cp949(const unsigned char *bytes, size_t length)
     if (length >= 1 && is_cp949_lead(bytes[0]))
         return length < 2;
     return key_incomplete(bytes, length);
+}
+
+bool key_takes(const unsigned char *bytes, size_t length, unsigned char next, bool cp949)
+{
+    if (bytes[0] == ESC)
+        return true;
+    if (cp949 && is_cp949_lead(bytes[0]))
+        return is_cp949_trail(next);
+    unsigned char longer[8];
+    if (length >= sizeof longer)
+        return false;
+    memcpy(longer, bytes, length);
+    longer[length] = next;
+    size_t span;
+    return utf8_scan(longer, length + 1, &span) != UTF8_MALFORMED;
 }
 
 void key_queue_push(KeyQueue *queue, int code)

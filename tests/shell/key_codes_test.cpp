@@ -85,4 +85,25 @@ TEST(KeyCodes, ACp949TerminalsLeadByteBringsOneMore)
     EXPECT_FALSE(incomplete_cp949("\x1b[A"));
 }
 
+// A byte that cannot go on a character begun starts the next key; any
+// byte goes on an escape sequence.
+TEST(KeyCodes, KnowsWhichByteGoesOnAKey)
+{
+    auto takes = [](const std::string &bytes, char next, bool cp949) {
+        return key_takes(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(),
+                         (unsigned char)next, cp949);
+    };
+    EXPECT_TRUE(takes("\xEC", '\x82', false));
+    EXPECT_TRUE(takes("\xEC\x82", '\xAC', false));
+    EXPECT_FALSE(takes("\xEC", 'a', false));
+    EXPECT_FALSE(takes("\xE0", '\x80', false));  // overlong
+    EXPECT_FALSE(takes("\xEC", '\x1b', false));
+    EXPECT_TRUE(takes("\xB0", '\xA1', true));
+    EXPECT_TRUE(takes("\x81", 'A', true));
+    EXPECT_FALSE(takes("\xB0", '1', true));
+    EXPECT_FALSE(takes("\xB0", '\r', true));
+    EXPECT_TRUE(takes("\x1b", '[', false));
+    EXPECT_TRUE(takes("\x1b[", '\xB0', true));
+}
+
 }  // namespace

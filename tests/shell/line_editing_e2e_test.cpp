@@ -88,8 +88,14 @@ const EditCase EDIT_CASES[] = {
     {"CursorStopsAtBothEnds", LEFT + "b" + HOME + LEFT + "a" + END + RIGHT + "c\r", "ABC"},
     {"OtherKeysAreIgnoredWhole",
      "a\x1bOP\x1b[15~\x1b[2~\x1b[5~\x1b[6~\x1b[24~\x1b" "bc\r", "AC"},
-    {"ControlBytesAreIgnoredButTab", "a\x02\x06\x0b\x0c\x0e\x10\x12\x17\x16" "b\tc\r",
-     "AB\tC"},
+    {"OtherControlBytesAreIgnoredButTab",
+     "a\x07\x0f\x11\x12\x13\x11\x14\x16\x18\x19\x1d\x1e\x1f" "b\tc\r", "AB\tC"},
+    {"CtrlDAtTheStartOfALineDeletes", "xabc" + HOME + "\x04\r", "ABC"},
+    {"CtrlWErasesTheWordBeforeTheCursor", "pear apple\x17" "fig\r", "PEAR FIG"},
+    {"CtrlWErasesKoreanWords", "사과 김치\x17\r", "사과 "},
+    {"CtrlKErasesToTheEnd", "figxyz" + LEFT + LEFT + LEFT + "\x0b\r", "FIG"},
+    {"CtrlBAndCtrlFMoveTheCursor", "ac\x02" "b\x06" "d\r", "ABCD"},
+    {"CtrlLKeepsTheLine", "ab\x0c" "c\r", "ABC"},
     {"KoreanErasedByCharacters", "사과" + BACKSPACE + "김\r", "사김"},
     {"KoreanInsertedBetweenCharacters", "사과" + LEFT + "김" + LEFT + LEFT + "a" + END + "b\r",
      "A사김과B"},
@@ -133,6 +139,22 @@ TEST(PtyLineEditingHistory, UpAndDownRecallTheLinesOfThisRun)
     // Down past the newest gives back the line being typed.
     add_with_keys(pty, UTF8, "pear" + UP + DOWN + "s\r");
     EXPECT_EQ(dir.read("dic.txt"), "APPLE\r\nPEARS\r\n");
+    pty.send("k");
+    quit(pty);
+}
+
+TEST(PtyLineEditingHistory, CtrlPAndCtrlNRecallAsUpAndDown)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), CP949.env);
+    add_with_keys(pty, CP949, "apple\r");
+    pty.send("k");
+    // Back through 2 to apple, forth through 2 to the line being typed.
+    add_with_keys(pty, CP949, "pear\x10\x10\x0e\x0e\r");
+    EXPECT_EQ(dir.read("dic.txt"), "APPLE\r\nPEAR\r\n");
+    pty.send("k");
+    add_with_keys(pty, CP949, "\x10\x10\r");  // 2, then pear
+    ASSERT_TRUE(pty.expect(shown(CP949, "입력하신 단어는 존재합니다...")));
     pty.send("k");
     quit(pty);
 }

@@ -1,5 +1,6 @@
 // Which terminals take CP949 as it is, by the locale variables.
 #include "terminal_charset.h"
+#include "terminal_name.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,16 @@ TEST(TerminalCharset, CodesetOfTheFirstNonEmptyVariableDecides)
             << (row.lc_all ? row.lc_all : "(unset)") << " / "
             << (row.lc_ctype ? row.lc_ctype : "(unset)") << " / "
             << (row.lang ? row.lang : "(unset)");
+}
+
+// The names of terminals that cannot move the cursor; any other name, or
+// none, is taken to move it.
+TEST(TerminalName, TellsWhichTerminalsCannotMoveTheCursor)
+{
+    for (const char *name : {"dumb", "DUMB", "emacs", "cons25"})
+        EXPECT_FALSE(terminal_moves_cursor(name)) << name;
+    for (const char *name : {"xterm-256color", "screen", "linux", "dumber", "", (const char *)nullptr})
+        EXPECT_TRUE(terminal_moves_cursor(name)) << (name ? name : "(none)");
 }
 
 }  // namespace

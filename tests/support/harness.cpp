@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -740,6 +741,15 @@ struct termios PtySession::terminal_settings() const
 void PtySession::kill_with(int signal_number)
 {
     kill(pid_, signal_number);
+}
+
+void PtySession::resize(unsigned short rows, unsigned short columns)
+{
+    struct winsize size = {};
+    size.ws_row = rows;
+    size.ws_col = columns;
+    ioctl(master_, TIOCSWINSZ, &size);  // signals the terminal's foreground group
+    kill(pid_, SIGWINCH);               // and the program, wherever it runs
 }
 
 }  // namespace harness

@@ -203,6 +203,9 @@ public:
 
     void kill_with(int signal_number);
 
+    // Gives the terminal a new size; the program is told by SIGWINCH.
+    void resize(unsigned short rows, unsigned short columns);
+
     // Everything the program wrote so far.
     const std::string &transcript() const { return all_; }
 
