@@ -311,29 +311,27 @@ static void drain_wake_ups()
     }
 }
 
-// A resume or a resize waiting to be reported, or 0; used up when asked.
-static int pending_event(bool use_up)
+// A resume or a resize waiting to be reported, used up; or 0.
+static int pending_event()
 {
     if (resumed) {
-        if (use_up)
-            resumed = 0;
+        resumed = 0;
         return TERMINAL_RESUMED;
     }
     if (resized) {
-        if (use_up)
-            resized = 0;
+        resized = 0;
         return TERMINAL_RESIZED;
     }
     return 0;
 }
 
-static int read_byte(int timeout_ms, bool use_up_events)
+int terminal_read_byte(int timeout_ms)
 {
     long long deadline = now_ms() + timeout_ms;
     while (pending_pos == pending_len) {
         // A flag set after this check has written to the wake-up pipe too,
         // so the poll below returns at once.
-        if (int event = pending_event(use_up_events))
+        if (int event = pending_event())
             return event;
         int wait = -1;
         if (timeout_ms >= 0) {
@@ -361,16 +359,6 @@ static int read_byte(int timeout_ms, bool use_up_events)
         pending_len = (size_t)got;
     }
     return pending[pending_pos++];
-}
-
-int terminal_read_byte(int timeout_ms)
-{
-    return read_byte(timeout_ms, true);
-}
-
-int terminal_read_key_rest(int timeout_ms)
-{
-    return read_byte(timeout_ms, false);
 }
 
 void terminal_unread_byte()

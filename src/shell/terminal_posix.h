@@ -49,15 +49,7 @@ constexpr int TERMINAL_RESIZED = -4;  // the window changed size
 // between a check and the wait).
 int terminal_read_byte(int timeout_ms);
 
-// The next byte of a key already begun (the rest of an escape sequence or
-// of a character, or the LF after a CR), as terminal_read_byte; but a
-// resume or a resize, pending or coming while it waits, is not used up:
-// it returns TERMINAL_RESUMED or TERMINAL_RESIZED at once and leaves it
-// for the next terminal_read_byte.
-int terminal_read_key_rest(int timeout_ms);
-
-// Puts back the byte terminal_read_byte or terminal_read_key_rest gave
-// last.
+// Puts back the byte terminal_read_byte gave last.
 void terminal_unread_byte();
 
 // The width in columns of the screen typed text is shown on.
