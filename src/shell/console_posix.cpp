@@ -236,6 +236,9 @@ static size_t read_key(unsigned char *bytes, int *event)
             if (c == TERMINAL_GONE)
                 terminal_gone();
             if (c == TERMINAL_RESUMED || c == TERMINAL_RESIZED) {
+                // The rest of a sequence cut by a stop is long overdue.
+                if (c == TERMINAL_RESUMED && escape)
+                    key_begun_length = 0;
                 *event = c;
                 return 0;
             }
