@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -134,13 +135,31 @@ static void on_fatal_signal(int signal_number)
 
 static void catch_signal(int signal_number, void (*handler)(int));
 
+// A read from the background: the program waits there, touching nothing,
+// until the shell brings it to the foreground.  Stopping instead would race
+// with the shell: a continue that came before the stop would be lost to it.
+// The wait looks again now and then, for a shell that gives the terminal
+// without a continue.
+static void wait_for_foreground()
+{
+    sigset_t none;
+    sigemptyset(&none);
+    struct timespec a_while = {0, 200 * 1000 * 1000};
+    while (!in_foreground())
+        pselect(0, nullptr, nullptr, nullptr, &a_while, &none);
+}
+
 static void on_stop_signal(int signal_number)
 {
     int saved_errno = errno;
-    put_back();
-    reraise(signal_number);  // stops here until continued
-    // The default action is used up: the next stop must come here again.
-    catch_signal(signal_number, on_stop_signal);
+    if (signal_number == SIGTSTP) {
+        put_back();
+        reraise(signal_number);  // stops here until continued
+        // The default action is used up: the next stop must come here again.
+        catch_signal(signal_number, on_stop_signal);
+    } else {
+        wait_for_foreground();
+    }
     // An orphaned process group does not stop: the program goes on at once,
     // with no SIGCONT.
     take_again();
