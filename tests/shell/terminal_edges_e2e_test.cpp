@@ -352,7 +352,9 @@ TEST(PtyControlBytes, ShowAsQuestionMarksAlsoWhenDrawnAgain)
         ASSERT_TRUE(pty.expect("A - Z : ")) << pty.transcript();
         pty.send(std::string(1, letter) + "\r");
     }
-    const std::string answer = dialogue::shown(dialogue::board("A" + std::string(controls.size(), '?')));
+    std::string word = "A";
+    word.append(controls.size(), '?');
+    const std::string answer = dialogue::shown(dialogue::board(word));
     ASSERT_TRUE(pty.expect(answer)) << pty.transcript();
     ASSERT_TRUE(pty.expect_key_wait());
     pty.kill_with(SIGSTOP);
