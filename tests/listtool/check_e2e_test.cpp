@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
 // found as anywhere else.
 std::string to_block_end(size_t before_end)
 {
-    return "CAT\r\n" + std::string(65536 - before_end - 5, ' ');
+    return std::string("CAT\r\n").append(65536 - before_end - 5, ' ');
 }
 
-const std::string LONG_WORD = "L" + std::string(44, 'o');
+const std::string LONG_WORD = std::string("L").append(44, 'o');
 
 INSTANTIATE_TEST_SUITE_P(
     AcrossBlocks, ListToolCheck,
