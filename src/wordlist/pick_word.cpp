@@ -60,8 +60,8 @@ static void draw_word(void *context)
         return;
     int64_t n = rng::rand() % count;
 
-    word_reader_rewind(reader);
-    int64_t skipped = skip_words(reader, n);
+    int64_t passed = word_reader_rewind_near(reader, n);
+    int64_t skipped = passed + skip_words(reader, n - passed);
     if (!read_word(reader, quiz) && skipped > 0) {
         // The file has shrunk since the count: the last word it still
         // holds stands, as when reading on word by word.

@@ -25,6 +25,9 @@ bool word_reader_open(WordReader *reader, const char *path)
     reader->window_size = MAP_WINDOW_SIZE;
     reader->mapping = false;
     reader->scanner = Scanner::fast;
+    reader->resume = WordScan();
+    reader->mark_count = 0;
+    reader->mark_every = 1;
     return true;
 }
 
@@ -111,19 +114,44 @@ bool read_word(WordReader *reader, char *word)
     return false;
 }
 
+// Keeps the place the next block starts at, every mark_every blocks.
+static void mark_place(WordReader *reader, const WordScan &scan, uint64_t blocks)
+{
+    if (blocks % reader->mark_every != 0)
+        return;
+    if (reader->mark_count == READ_MARKS) {
+        for (size_t i = 0; i < READ_MARKS / 2; i++)
+            reader->marks[i] = reader->marks[2 * i + 1];
+        reader->mark_count = READ_MARKS / 2;
+        reader->mark_every *= 2;
+        if (blocks % reader->mark_every != 0)
+            return;
+    }
+    reader->marks[reader->mark_count++] = {reader->offset, scan};
+}
+
 int64_t count_words(WordReader *reader)
 {
-    WordScan scan;
+    bool from_start = reader->offset == 0 && reader->pos == 0 && reader->len == 0 &&
+                      reader->resume.count == 0 && reader->resume.run == 0;
+    reader->mark_count = 0;
+    reader->mark_every = 1;
+    WordScan scan = reader->resume;
+    reader->resume = WordScan();
+    uint64_t blocks = 0;
     do {
         scan_count(reader->scanner, &scan, reader->bytes + reader->pos, reader->len - reader->pos);
         reader->pos = reader->len;
+        if (from_start && !reader->content_over)
+            mark_place(reader, scan, ++blocks);
     } while (refill(reader));
     return scan.count;
 }
 
 int64_t skip_words(WordReader *reader, int64_t count)
 {
-    WordScan scan;
+    WordScan scan = reader->resume;
+    reader->resume = WordScan();
     while (words_ended(scan) < count) {
         if (reader->pos == reader->len && !refill(reader))
             return scan.count;  // a word in progress ends with the content
@@ -155,6 +183,28 @@ void word_reader_rewind(WordReader *reader)
     reader->content_over = false;
     reader->pos = 0;
     reader->len = 0;
+    reader->resume = WordScan();
+}
+
+int64_t word_reader_rewind_near(WordReader *reader, int64_t n)
+{
+    word_reader_rewind(reader);
+    // A mark inside word n would start the reading in its middle.
+    size_t i = reader->mark_count;
+    while (i > 0) {
+        const WordScan &scan = reader->marks[i - 1].scan;
+        int64_t before = words_ended(scan);
+        if (before < n || (before == n && scan.run == 0))
+            break;
+        i--;
+    }
+    if (i == 0)
+        return 0;
+    const ReadMark &mark = reader->marks[i - 1];
+    int64_t before = words_ended(mark.scan);
+    reader->offset = mark.offset;
+    reader->resume = {mark.scan.count - before, mark.scan.run};
+    return before;
 }
 
 void word_reader_close(WordReader *reader)

@@ -22,6 +22,17 @@
 
 constexpr size_t MAP_WINDOW_SIZE = 1024 * 1024;  // a multiple of DIC_VIEW_ALIGN
 
+// Places a count from the start passed, so that a skip to the drawn word
+// reads only what lies after the last of them before it.  Their number is
+// fixed: when they run out, every other one goes and they come half as
+// often.
+constexpr size_t READ_MARKS = 128;
+
+struct ReadMark {
+    uint64_t offset;  // where a block or window starts
+    WordScan scan;    // the count's state there
+};
+
 struct WordReader {
     DicFile file;
     uint64_t offset;    // of the next block or window in the file
@@ -38,6 +49,10 @@ struct WordReader {
     size_t window_size;  // a multiple of DIC_VIEW_ALIGN
     bool mapping;        // false from word_reader_open
     Scanner scanner;
+    WordScan resume;  // where the next skip or count starts from
+    ReadMark marks[READ_MARKS];
+    size_t mark_count;
+    size_t mark_every;  // blocks between two marks
     unsigned char block[READ_BLOCK_SIZE];
 };
 
@@ -49,7 +64,8 @@ bool word_reader_open(WordReader *reader, const char *path);
 // Returns false at the end of the content, leaving word unchanged.
 bool read_word(WordReader *reader, char *word);
 
-// Counts the words from the current place to the end of the content.
+// Counts the words from the current place to the end of the content;
+// from the start, it marks places on the way for word_reader_rewind_near.
 int64_t count_words(WordReader *reader);
 
 // Moves past the next count words.  Returns how many there were: fewer
@@ -65,5 +81,10 @@ void word_reader_stop_mapping(WordReader *reader);
 
 // Goes back to the start of the file.
 void word_reader_rewind(WordReader *reader);
+
+// Goes back to the last place the count from the start marked before word
+// n (0 is the first), or to the start.  Returns how many words lie before
+// that place: skip_words of n less that many then reaches word n.
+int64_t word_reader_rewind_near(WordReader *reader, int64_t n);
 
 void word_reader_close(WordReader *reader);

@@ -123,6 +123,17 @@ protected:
         }
         word_reader_rewind(&reader);
         EXPECT_EQ(skip_words(&reader, total + 5), total);
+
+        // From the places the count marked, as the draw goes.
+        word_reader_rewind(&reader);
+        ASSERT_EQ(count_words(&reader), total);
+        for (int64_t n = 0; n < total; n++) {
+            int64_t passed = word_reader_rewind_near(&reader, n);
+            ASSERT_LE(passed, n);
+            ASSERT_EQ(skip_words(&reader, n - passed), n - passed);
+            ASSERT_TRUE(read_word(&reader, word)) << "word " << n << " from " << passed;
+            EXPECT_STREQ(word, words[(size_t)n].c_str()) << "word " << n << " from " << passed;
+        }
         word_reader_close(&reader);
     }
 };
