@@ -3,7 +3,7 @@
 // the content of dic.txt.  The reference reads it one word at a time from
 // blocks with the plain scanner; the scanning paths (mapped windows, blocks
 // with the fast scanner) must give the same count, the same words and the
-// same skips.
+// same skips, also from the places a count marked.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +63,7 @@ const Path PATHS[] = {
     {"mapped, portable scanner", true, READ_BLOCK_SIZE, Scanner::portable},
     {"read, fast scanner", false, READ_BLOCK_SIZE, Scanner::fast},
     {"read in 61-byte blocks, fast scanner", false, 61, Scanner::fast},
+    {"read in 29-byte blocks, portable scanner", false, 29, Scanner::portable},
 };
 
 void open_list(const Path &path)
@@ -120,6 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         open_list(path);
         if (count_words(&reader) != count)
             disagree("count", path.name, words.size());
+        // From the last place the count marked before the word, as the draw goes.
+        if (skip < count) {
+            int64_t passed = word_reader_rewind_near(&reader, skip);
+            if (passed > skip || skip_words(&reader, skip - passed) != skip - passed)
+                disagree("skipped from a mark", path.name, (size_t)skip);
+            expect_word(path, words, (size_t)skip);
+        }
 
         word_reader_rewind(&reader);
         int64_t skipped = skip_words(&reader, skip);
