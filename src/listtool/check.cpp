@@ -1,8 +1,10 @@
 // The report reads the list with the game's rules (white space, the 0x1A
 // end, the 39-byte limit), counting lines as it goes.  For the duplicates
-// it keeps an 8-byte hash per word, not the words, and sorts them; a second
-// pass reads again the words whose hash came more than once and tells the
-// repeats by their bytes.
+// it keeps 8 bytes a word, not the words: a part of each word's hash and
+// where the word lies (shared_hashes.h).  The words paired by their hash
+// are read again where they lie and told apart by their bytes; the lines
+// of the few shown are counted from the line at the start of their block.
+// With very many pairs, a second pass over the whole list does it.
 #include "check.h"
 
 #include <algorithm>
@@ -19,7 +21,7 @@
 #include "list_platform.h"
 #include "list_scan.h"
 #include "messages.h"
-#include "radix_sort.h"
+#include "shared_hashes.h"
 #include "random.h"
 #include "word_scan.h"
 #include "wordlist.h"
@@ -86,11 +88,24 @@ static std::string shown_word(const char *word, size_t length)
     return out;
 }
 
+// Pairs past this, a second pass over the list beats reading each word
+// where it lies.
+static const size_t MOST_PAIRS = 65536;
+
+// The line at the start of a block of the file.
+struct LineMark {
+    uint64_t offset;
+    uint64_t line;
+};
+
 // The first pass: every finding but the duplicates, and the words' hashes.
 struct FirstPass {
     Report *report;
+    const ListScan *scan;
     uint64_t words = 0;
-    std::vector<uint64_t> hashes;
+    SharedHashes hashes;
+    bool placed = true;  // every word's offset fit its key
+    std::vector<LineMark> line_marks;
 };
 
 static bool holds_lower_case(const char *word, size_t length)
@@ -136,7 +151,17 @@ static void first_pass_word(void *context, const char *word, size_t length, uint
     if (holds_lower_case(word, length))
         note(report, F_LOWER_CASE, 1, line,
              shown_word(word, length) + " holds a-z; guesses are upper-cased, so it is never won");
-    pass->hashes.push_back(word_hash(word, length));
+    if (pass->placed)
+        pass->placed = shared_hashes_add(&pass->hashes, word_hash(word, length),
+                                         pass->scan->word_offset);
+}
+
+static bool mark_line(void *context)
+{
+    FirstPass *pass = (FirstPass *)context;
+    if (!pass->scan->content_over)
+        pass->line_marks.push_back({pass->scan->offset, pass->scan->line});
+    return false;
 }
 
 // The hashes that came more than once, in a hash table: the second pass
@@ -155,6 +180,7 @@ struct RepeatedHashes {
 struct SecondPass {
     Report *report;
     RepeatedHashes *repeated;
+    const SharedHashes *hashes;
     std::unordered_map<std::string, uint64_t> others;
 };
 
@@ -171,7 +197,8 @@ static void second_pass_word(void *context, const char *word, size_t length, uin
     RepeatedHashes *table = pass->repeated;
     if (length >= WORD_SIZE)
         return;
-    size_t slot = hash_table_find(table->slots, word_hash(word, length));
+    size_t slot =
+        hash_table_find(table->slots, shared_hashes_part(*pass->hashes, word_hash(word, length)));
     if (table->slots.hashes[slot] == 0)
         return;  // its hash came once
     uint64_t first;
@@ -204,23 +231,147 @@ static void ignore_bare_cr(void *, uint64_t)
 {
 }
 
-// Sorts the hashes to find those that came more than once, and gives their
-// memory back.  Returns how many there are.
-static size_t find_repeated(std::vector<uint64_t> &hashes, RepeatedHashes *table)
+// The hash parts that came more than once, for the second pass.
+static void table_repeated(const std::vector<uint64_t> &parts, RepeatedHashes *table)
 {
-    radix_sort(hashes.data(), hashes.size());
-    size_t count = 0;
-    for (size_t i = 1; i < hashes.size(); i++) {
-        if (hashes[i] == hashes[i - 1] && (i < 2 || hashes[i] != hashes[i - 2]))
-            hashes[count++] = hashes[i];
-    }
-    hash_table_init(&table->slots, count);
-    for (size_t i = 0; i < count; i++)
-        table->slots.hashes[hash_table_find(table->slots, hashes[i])] = hash_table_key(hashes[i]);
-    hashes = std::vector<uint64_t>();
+    hash_table_init(&table->slots, parts.size());
+    for (uint64_t part : parts)
+        table->slots.hashes[hash_table_find(table->slots, part)] = hash_table_key(part);
     table->first_line.assign(table->slots.hashes.size(), 0);
     table->first_word.assign(table->slots.hashes.size(), 0);
-    return count;
+}
+
+// The word that starts at offset; false when the file cannot be read there.
+static bool read_word_at(DicFile *file, uint64_t offset, std::string *word)
+{
+    char bytes[WORD_SIZE];
+    size_t got;
+    if (!dic_file_read_at(file, offset, bytes, sizeof bytes, &got))
+        return false;
+    size_t length = 0;
+    while (length < got && !is_word_space((unsigned char)bytes[length]) &&
+           bytes[length] != END_OF_CONTENT)
+        length++;
+    word->assign(bytes, length);
+    return true;
+}
+
+// The line of the byte at offset: the line at the start of its block, and
+// the line feeds from there.
+static bool line_of(DicFile *file, const std::vector<LineMark> &marks, uint64_t offset,
+                    uint64_t *line)
+{
+    LineMark from = {0, 1};
+    for (const LineMark &mark : marks) {
+        if (mark.offset > offset)
+            break;
+        from = mark;
+    }
+    *line = from.line;
+    char bytes[4096];
+    while (from.offset < offset) {
+        size_t want = (size_t)std::min<uint64_t>(sizeof bytes, offset - from.offset);
+        size_t got;
+        if (!dic_file_read_at(file, from.offset, bytes, want, &got) || got == 0)
+            return false;
+        *line += (uint64_t)std::count(bytes, bytes + got, '\n');
+        from.offset += got;
+    }
+    return true;
+}
+
+// A repeat: where it lies, and where its word came first.
+struct Repeat {
+    uint64_t later;
+    uint64_t first;
+};
+
+// The repeats, counted, and the first SHOWN + 1 of them in the file's order.
+struct Repeats {
+    uint64_t count = 0;
+    std::vector<Repeat> earliest;
+};
+
+static void add_repeat(Repeats *repeats, Repeat repeat)
+{
+    repeats->count++;
+    auto at = std::upper_bound(repeats->earliest.begin(), repeats->earliest.end(), repeat,
+                               [](const Repeat &a, const Repeat &b) { return a.later < b.later; });
+    if (at - repeats->earliest.begin() > (long)SHOWN)
+        return;
+    repeats->earliest.insert(at, repeat);
+    if (repeats->earliest.size() > SHOWN + 1)
+        repeats->earliest.pop_back();
+}
+
+// Reads the paired words where they lie and tells the repeats by their
+// bytes: within the words of one hash part, in the file's order, each is
+// a repeat of the first before it with the same bytes.
+static bool find_repeats(DicFile *file, std::vector<SharedPair> &pairs, Repeats *repeats)
+{
+    std::sort(pairs.begin(), pairs.end(), [](const SharedPair &a, const SharedPair &b) {
+        return a.first != b.first ? a.first < b.first : a.later < b.later;
+    });
+    std::vector<std::pair<std::string, uint64_t>> words;  // each once, where it came first
+    std::string word;
+    for (size_t i = 0; i < pairs.size(); i++) {
+        if (i == 0 || pairs[i].first != pairs[i - 1].first) {
+            if (!read_word_at(file, pairs[i].first, &word))
+                return false;
+            words.assign(1, {word, pairs[i].first});
+        }
+        if (!read_word_at(file, pairs[i].later, &word))
+            return false;
+        auto same = std::find_if(words.begin(), words.end(),
+                                 [&](const auto &known) { return known.first == word; });
+        if (same == words.end())
+            words.push_back({word, pairs[i].later});
+        else
+            add_repeat(repeats, {pairs[i].later, same->second});
+    }
+    return true;
+}
+
+// Notes the repeats shown, with their lines, and counts the rest.
+static bool note_repeats(Report *report, DicFile *file, const std::vector<LineMark> &marks,
+                         const Repeats &repeats)
+{
+    std::string word;
+    for (const Repeat &repeat : repeats.earliest) {
+        uint64_t line, first_line;
+        if (!read_word_at(file, repeat.later, &word) ||
+            !line_of(file, marks, repeat.later, &line) ||
+            !line_of(file, marks, repeat.first, &first_line))
+            return false;
+        note(report, F_DUPLICATE, 1, line,
+             shown_word(word.data(), word.size()) + " again, first on line " +
+                 std::to_string(first_line));
+    }
+    report->count[F_DUPLICATE] += repeats.count - repeats.earliest.size();
+    return true;
+}
+
+// The duplicates: from the pairs where they are few, else with a second
+// pass over the list.
+static bool find_duplicates(Report *report, DicFile *file, FirstPass *first)
+{
+    std::vector<SharedPair> pairs;
+    std::vector<uint64_t> parts;
+    bool paired = shared_hashes_pairs(&first->hashes, &pairs, &parts, MOST_PAIRS);
+    if (paired) {
+        Repeats repeats;
+        return find_repeats(file, pairs, &repeats) &&
+               note_repeats(report, file, first->line_marks, repeats);
+    }
+    pairs = std::vector<SharedPair>();
+    RepeatedHashes repeated;
+    table_repeated(parts, &repeated);
+    SecondPass second;
+    second.report = report;
+    second.repeated = &repeated;
+    second.hashes = &first->hashes;
+    ListScan again;
+    return scan_list(file, &again, second_pass_word, ignore_bare_cr, &second);
 }
 
 static void note_file_findings(Report *report, const ListScan &scan)
@@ -279,31 +430,31 @@ int run_check(const char *path)
     if (!open_list_for_reading(&file, path))
         return 2;
     Report report;
-    report.path = path;
     FirstPass first;
-    first.report = &report;
-    // Room for as many words as the file can hold, taken as they come:
-    // no copy as the hashes grow, nor memory for more than they are.
-    uint64_t size;
-    if (dic_file_size(&file, &size)) {
-        try {
-            first.hashes.reserve((size_t)std::min<uint64_t>(size / 2 + 1, SIZE_MAX / 16));
-        } catch (const std::bad_alloc &) {
-        }
-    }
     ListScan scan;
-    bool read = scan_list(&file, &scan, first_pass_word, first_pass_bare_cr, &first);
+    bool read;
+    // A list grown past the room its size at the start gave the keys is
+    // read again from the start, a few times at most.
+    for (int reading = 1;; reading++) {
+        report = Report();
+        report.path = path;
+        first = FirstPass();
+        first.report = &report;
+        first.scan = &scan;
+        scan = ListScan();
+        uint64_t size;
+        if (!dic_file_size(&file, &size))
+            size = 0;
+        shared_hashes_init(&first.hashes, size);
+        read = scan_list(&file, &scan, first_pass_word, first_pass_bare_cr, &first, mark_line);
+        if (!read || first.placed || reading == 3)
+            break;
+    }
+    read = read && first.placed;
     if (read && first.words > DRAWABLE)
         report.count[F_UNREACHABLE] = first.words - DRAWABLE;
-
-    RepeatedHashes repeated;
-    if (read && find_repeated(first.hashes, &repeated) > 0) {
-        SecondPass second;
-        second.report = &report;
-        second.repeated = &repeated;
-        ListScan again;
-        read = scan_list(&file, &again, second_pass_word, ignore_bare_cr, &second);
-    }
+    if (read)
+        read = find_duplicates(&report, &file, &first);
     dic_file_close(&file);
     if (!read) {
         complain("%s: read error", path);

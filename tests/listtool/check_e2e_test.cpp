@@ -174,6 +174,54 @@ TEST(ListToolCheckMany, ShowsTenOfAKindThenCounts)
     EXPECT_EQ(run.exit_code, 1);
 }
 
+// The list's words, then the same words backwards: the repeats come in the
+// file's order, each with the line its word came first on.  Few repeats
+// are read again where they lie; very many take a second pass over the
+// list.  Both tell them alike.
+class ListToolCheckRepeats : public testing::TestWithParam<int> {};
+
+TEST_P(ListToolCheckRepeats, ShowsTheFirstTenInTheFilesOrder)
+{
+    const int count = GetParam();
+    std::vector<std::string> words;
+    for (int i = 0; i < count; i++) {
+        std::string word;
+        for (int n = i; word.size() < 4; n /= 26)
+            word += (char)('A' + n % 26);
+        words.push_back(word);
+    }
+    std::string list;
+    for (const std::string &word : words)
+        list += word + "\r\n";
+    for (int i = count - 1; i >= 0; i--)
+        list += words[(size_t)i] + "\r\n";
+    TempDir dir;
+    dir.write("dic.txt", list);
+    RunResult run = run_list(dir.path(), {"check"});
+
+    const int total = 2 * count;
+    std::string expected = "dic.txt: " + std::to_string(total) + " words, ";
+    expected += total > 32768 ? "a draw reaches the first 32768\n" : "a draw reaches all of them\n";
+    expected += "dic.txt: line ends: " + std::to_string(total) + " CR LF, 0 bare LF\n";
+    for (int i = 0; i < 10; i++) {
+        expected += "dic.txt:" + std::to_string(count + 1 + i) + ": ";
+        expected += words[(size_t)(count - 1 - i)];
+        expected += " again, first on line " + std::to_string(count - i) + "\n";
+    }
+    expected += "dic.txt: and " + std::to_string(count - 10) + " more: duplicates\n";
+    std::string summary = "dic.txt: to fix: duplicates " + std::to_string(count);
+    if (total > 32768) {
+        expected += "dic.txt:32769: no draw reaches this word or any after it (only the first "
+                    "32768 words)\n";
+        summary += ", never drawn " + std::to_string(total - 32768);
+    }
+    expected += summary + "\n";
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.exit_code, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FewAndVeryMany, ListToolCheckRepeats, testing::Values(12, 70000));
+
 // A draw reaches only the first 32,768 words.
 TEST(ListToolCheckMany, WordsNoDrawReaches)
 {
