@@ -1,17 +1,15 @@
 // The report reads the list with the game's rules (white space, the 0x1A
 // end, the 39-byte limit), counting lines as it goes.  For the duplicates
-// it keeps 8 bytes a word, not the words: a part of each word's hash and
-// where the word lies (shared_hashes.h).  The words paired by their hash
-// are read again where they lie and told apart by their bytes; the lines
-// of the few shown are counted from the line at the start of their block.
-// With very many pairs, a second pass over the whole list does it.
+// it keeps 8 bytes a word, not the words: each word's hash, kept in
+// buckets (shared_hashes.h), whose repeats are counted bucket by bucket.
+// A second pass shows the first repeats, told by their bytes; it stops
+// once it has shown them.
 #include "check.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -88,24 +86,12 @@ static std::string shown_word(const char *word, size_t length)
     return out;
 }
 
-// Pairs past this, a second pass over the list beats reading each word
-// where it lies.
-static const size_t MOST_PAIRS = 65536;
-
-// The line at the start of a block of the file.
-struct LineMark {
-    uint64_t offset;
-    uint64_t line;
-};
-
 // The first pass: every finding but the duplicates, and the words' hashes.
 struct FirstPass {
     Report *report;
-    const ListScan *scan;
     uint64_t words = 0;
     SharedHashes hashes;
-    bool placed = true;  // every word's offset fit its key
-    std::vector<LineMark> line_marks;
+    bool kept = true;  // every word's hash found room
 };
 
 static bool holds_lower_case(const char *word, size_t length)
@@ -151,74 +137,37 @@ static void first_pass_word(void *context, const char *word, size_t length, uint
     if (holds_lower_case(word, length))
         note(report, F_LOWER_CASE, 1, line,
              shown_word(word, length) + " holds a-z; guesses are upper-cased, so it is never won");
-    if (pass->placed)
-        pass->placed = shared_hashes_add(&pass->hashes, word_hash(word, length),
-                                         pass->scan->word_offset);
+    if (pass->kept)
+        pass->kept = shared_hashes_add(&pass->hashes, word_hash(word, length));
 }
 
-static bool mark_line(void *context)
-{
-    FirstPass *pass = (FirstPass *)context;
-    if (!pass->scan->content_over)
-        pass->line_marks.push_back({pass->scan->offset, pass->scan->line});
-    return false;
-}
-
-// The hashes that came more than once, in a hash table: the second pass
-// looks up every word.  Each slot keeps the first word seen with its hash
-// and its line, so that a repeat is told by its bytes, not by its hash
-// alone.
-struct RepeatedHashes {
-    HashTable slots;
-    std::vector<uint64_t> first_line;  // 0: no word of this hash seen yet
-    std::vector<uint64_t> first_word;  // offset in words: a length byte, the bytes
-    std::string words;
-};
-
-// The second pass, over the words whose hash came more than once.  Two
-// words of one hash are rare enough for a map.
+// The second pass shows the first repeats in the list's order, told by
+// their bytes: each word whose hash came more than once is looked up
+// among the words of such hashes seen so far.  It stops once it has shown
+// all it shows; the count of repeats is then the count of their hashes.
 struct SecondPass {
     Report *report;
-    RepeatedHashes *repeated;
-    const SharedHashes *hashes;
-    std::unordered_map<std::string, uint64_t> others;
+    const std::vector<uint64_t> *repeated;  // ascending
+    std::unordered_map<std::string, uint64_t> first_lines;
 };
-
-static bool same_word(const RepeatedHashes &repeated, size_t slot, const char *word,
-                      size_t length)
-{
-    const char *first = repeated.words.data() + repeated.first_word[slot];
-    return (unsigned char)first[0] == length && memcmp(first + 1, word, length) == 0;
-}
 
 static void second_pass_word(void *context, const char *word, size_t length, uint64_t line)
 {
     SecondPass *pass = (SecondPass *)context;
-    RepeatedHashes *table = pass->repeated;
     if (length >= WORD_SIZE)
         return;
-    size_t slot =
-        hash_table_find(table->slots, shared_hashes_part(*pass->hashes, word_hash(word, length)));
-    if (table->slots.hashes[slot] == 0)
-        return;  // its hash came once
-    uint64_t first;
-    if (table->first_line[slot] == 0) {
-        table->first_line[slot] = line;
-        table->first_word[slot] = table->words.size();
-        table->words += (char)length;
-        table->words.append(word, length);
+    uint64_t key = shared_hashes_key(word_hash(word, length));
+    if (!std::binary_search(pass->repeated->begin(), pass->repeated->end(), key))
         return;
-    }
-    if (same_word(*table, slot, word, length)) {
-        first = table->first_line[slot];
-    } else {
-        auto [at, inserted] = pass->others.emplace(std::string(word, length), line);
-        if (inserted)
-            return;
-        first = at->second;
-    }
-    note(pass->report, F_DUPLICATE, 1, line,
-         shown_word(word, length) + " again, first on line " + std::to_string(first));
+    auto [at, inserted] = pass->first_lines.emplace(std::string(word, length), line);
+    if (!inserted)
+        note(pass->report, F_DUPLICATE, 1, line,
+             shown_word(word, length) + " again, first on line " + std::to_string(at->second));
+}
+
+static bool shown_enough(void *context)
+{
+    return ((SecondPass *)context)->report->shown[F_DUPLICATE].size() > SHOWN;
 }
 
 static void first_pass_bare_cr(void *context, uint64_t line)
@@ -231,147 +180,24 @@ static void ignore_bare_cr(void *, uint64_t)
 {
 }
 
-// The hash parts that came more than once, for the second pass.
-static void table_repeated(const std::vector<uint64_t> &parts, RepeatedHashes *table)
-{
-    hash_table_init(&table->slots, parts.size());
-    for (uint64_t part : parts)
-        table->slots.hashes[hash_table_find(table->slots, part)] = hash_table_key(part);
-    table->first_line.assign(table->slots.hashes.size(), 0);
-    table->first_word.assign(table->slots.hashes.size(), 0);
-}
-
-// The word that starts at offset; false when the file cannot be read there.
-static bool read_word_at(DicFile *file, uint64_t offset, std::string *word)
-{
-    char bytes[WORD_SIZE];
-    size_t got;
-    if (!dic_file_read_at(file, offset, bytes, sizeof bytes, &got))
-        return false;
-    size_t length = 0;
-    while (length < got && !is_word_space((unsigned char)bytes[length]) &&
-           bytes[length] != END_OF_CONTENT)
-        length++;
-    word->assign(bytes, length);
-    return true;
-}
-
-// The line of the byte at offset: the line at the start of its block, and
-// the line feeds from there.
-static bool line_of(DicFile *file, const std::vector<LineMark> &marks, uint64_t offset,
-                    uint64_t *line)
-{
-    LineMark from = {0, 1};
-    for (const LineMark &mark : marks) {
-        if (mark.offset > offset)
-            break;
-        from = mark;
-    }
-    *line = from.line;
-    char bytes[4096];
-    while (from.offset < offset) {
-        size_t want = (size_t)std::min<uint64_t>(sizeof bytes, offset - from.offset);
-        size_t got;
-        if (!dic_file_read_at(file, from.offset, bytes, want, &got) || got == 0)
-            return false;
-        *line += (uint64_t)std::count(bytes, bytes + got, '\n');
-        from.offset += got;
-    }
-    return true;
-}
-
-// A repeat: where it lies, and where its word came first.
-struct Repeat {
-    uint64_t later;
-    uint64_t first;
-};
-
-// The repeats, counted, and the first SHOWN + 1 of them in the file's order.
-struct Repeats {
-    uint64_t count = 0;
-    std::vector<Repeat> earliest;
-};
-
-static void add_repeat(Repeats *repeats, Repeat repeat)
-{
-    repeats->count++;
-    auto at = std::upper_bound(repeats->earliest.begin(), repeats->earliest.end(), repeat,
-                               [](const Repeat &a, const Repeat &b) { return a.later < b.later; });
-    if (at - repeats->earliest.begin() > (long)SHOWN)
-        return;
-    repeats->earliest.insert(at, repeat);
-    if (repeats->earliest.size() > SHOWN + 1)
-        repeats->earliest.pop_back();
-}
-
-// Reads the paired words where they lie and tells the repeats by their
-// bytes: within the words of one hash part, in the file's order, each is
-// a repeat of the first before it with the same bytes.
-static bool find_repeats(DicFile *file, std::vector<SharedPair> &pairs, Repeats *repeats)
-{
-    std::sort(pairs.begin(), pairs.end(), [](const SharedPair &a, const SharedPair &b) {
-        return a.first != b.first ? a.first < b.first : a.later < b.later;
-    });
-    std::vector<std::pair<std::string, uint64_t>> words;  // each once, where it came first
-    std::string word;
-    for (size_t i = 0; i < pairs.size(); i++) {
-        if (i == 0 || pairs[i].first != pairs[i - 1].first) {
-            if (!read_word_at(file, pairs[i].first, &word))
-                return false;
-            words.assign(1, {word, pairs[i].first});
-        }
-        if (!read_word_at(file, pairs[i].later, &word))
-            return false;
-        auto same = std::find_if(words.begin(), words.end(),
-                                 [&](const auto &known) { return known.first == word; });
-        if (same == words.end())
-            words.push_back({word, pairs[i].later});
-        else
-            add_repeat(repeats, {pairs[i].later, same->second});
-    }
-    return true;
-}
-
-// Notes the repeats shown, with their lines, and counts the rest.
-static bool note_repeats(Report *report, DicFile *file, const std::vector<LineMark> &marks,
-                         const Repeats &repeats)
-{
-    std::string word;
-    for (const Repeat &repeat : repeats.earliest) {
-        uint64_t line, first_line;
-        if (!read_word_at(file, repeat.later, &word) ||
-            !line_of(file, marks, repeat.later, &line) ||
-            !line_of(file, marks, repeat.first, &first_line))
-            return false;
-        note(report, F_DUPLICATE, 1, line,
-             shown_word(word.data(), word.size()) + " again, first on line " +
-                 std::to_string(first_line));
-    }
-    report->count[F_DUPLICATE] += repeats.count - repeats.earliest.size();
-    return true;
-}
-
-// The duplicates: from the pairs where they are few, else with a second
-// pass over the list.
+// The duplicates: counted from the hashes, shown from a second pass over
+// as much of the list as it takes.
 static bool find_duplicates(Report *report, DicFile *file, FirstPass *first)
 {
-    std::vector<SharedPair> pairs;
-    std::vector<uint64_t> parts;
-    bool paired = shared_hashes_pairs(&first->hashes, &pairs, &parts, MOST_PAIRS);
-    if (paired) {
-        Repeats repeats;
-        return find_repeats(file, pairs, &repeats) &&
-               note_repeats(report, file, first->line_marks, repeats);
-    }
-    pairs = std::vector<SharedPair>();
-    RepeatedHashes repeated;
-    table_repeated(parts, &repeated);
+    std::vector<uint64_t> repeated;
+    uint64_t repeats = shared_hashes_repeats(&first->hashes, &repeated);
+    if (repeats == 0)
+        return true;
     SecondPass second;
     second.report = report;
     second.repeated = &repeated;
-    second.hashes = &first->hashes;
     ListScan again;
-    return scan_list(file, &again, second_pass_word, ignore_bare_cr, &second);
+    if (!scan_list(file, &again, second_pass_word, ignore_bare_cr, &second, shown_enough))
+        return false;
+    // Read to its end, the pass counted every repeat by its bytes.
+    if (shown_enough(&second))
+        report->count[F_DUPLICATE] = repeats;
+    return true;
 }
 
 static void note_file_findings(Report *report, const ListScan &scan)
@@ -433,24 +259,25 @@ int run_check(const char *path)
     FirstPass first;
     ListScan scan;
     bool read;
-    // A list grown past the room its size at the start gave the keys is
+    // A list grown past the room its size at the start gave the hashes is
     // read again from the start, a few times at most.
     for (int reading = 1;; reading++) {
+        shared_hashes_free(&first.hashes);
         report = Report();
         report.path = path;
         first = FirstPass();
         first.report = &report;
-        first.scan = &scan;
         scan = ListScan();
         uint64_t size;
         if (!dic_file_size(&file, &size))
             size = 0;
-        shared_hashes_init(&first.hashes, size);
-        read = scan_list(&file, &scan, first_pass_word, first_pass_bare_cr, &first, mark_line);
-        if (!read || first.placed || reading == 3)
+        first.kept = shared_hashes_init(&first.hashes, size);
+        read = first.kept &&
+               scan_list(&file, &scan, first_pass_word, first_pass_bare_cr, &first);
+        if (!read || first.kept || reading == 3)
             break;
     }
-    read = read && first.placed;
+    read = read && first.kept;
     if (read && first.words > DRAWABLE)
         report.count[F_UNREACHABLE] = first.words - DRAWABLE;
     if (read)

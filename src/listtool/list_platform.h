@@ -14,3 +14,12 @@ bool text_utf8_to_cp949(const char *in, size_t length, char *out, size_t room, s
 
 // Standard input delivers its bytes unchanged.
 void binary_standard_input();
+
+// Memory for the check's hashes, taken from the system as it is used:
+// reserved whole, then made ready ahead in large steps.  On the machines
+// measured, a page touched for the first time on its own costs many times
+// a page made ready among many.  reserve gives null when refused; prepare
+// false when the pages cannot be had.
+void *list_memory_reserve(size_t bytes);
+bool list_memory_prepare(void *at, size_t bytes);
+void list_memory_release(void *at, size_t bytes);

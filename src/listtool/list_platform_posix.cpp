@@ -1,6 +1,8 @@
 // Conversions through iconv; standard input is bytes already.
 #include "list_platform.h"
 
+#include <sys/mman.h>
+
 #include "cp949_iconv.h"
 
 bool text_cp949_to_utf8(const char *in, size_t length, char *out, size_t room, size_t *written)
@@ -15,4 +17,28 @@ bool text_utf8_to_cp949(const char *in, size_t length, char *out, size_t room, s
 
 void binary_standard_input()
 {
+}
+
+void *list_memory_reserve(size_t bytes)
+{
+    void *at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                    -1, 0);
+    return at == MAP_FAILED ? nullptr : at;
+}
+
+bool list_memory_prepare(void *at, size_t bytes)
+{
+    // Where the system cannot make pages ready ahead, they come as touched.
+#ifdef MADV_POPULATE_WRITE
+    madvise(at, bytes, MADV_POPULATE_WRITE);
+#else
+    (void)at;
+    (void)bytes;
+#endif
+    return true;
+}
+
+void list_memory_release(void *at, size_t bytes)
+{
+    munmap(at, bytes);
 }

@@ -56,3 +56,18 @@ void binary_standard_input()
 {
     _setmode(_fileno(stdin), _O_BINARY);
 }
+
+void *list_memory_reserve(size_t bytes)
+{
+    return VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_READWRITE);
+}
+
+bool list_memory_prepare(void *at, size_t bytes)
+{
+    return VirtualAlloc(at, bytes, MEM_COMMIT, PAGE_READWRITE) != nullptr;
+}
+
+void list_memory_release(void *at, size_t)
+{
+    VirtualFree(at, 0, MEM_RELEASE);
+}

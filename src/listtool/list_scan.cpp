@@ -90,7 +90,6 @@ static void scan_chunk(ListScan *scan, Block *block, size_t base, WordVisitor vi
         if (starts >> bit & 1) {
             block->word_start = base + bit;
             scan->word_line = line_at(line, lf, events);
-            scan->word_offset = scan->offset + base + bit;
         } else {
             end_word(scan, block, base + bit, visit, context);
         }

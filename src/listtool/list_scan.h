@@ -23,7 +23,6 @@ struct ListScan {
     char word[WORD_SIZE];
     size_t length = 0;
     uint64_t word_line = 0;
-    uint64_t word_offset = 0;  // in the file, of the word being visited
 };
 
 // A word: its bytes (at least its first WORD_SIZE - 1 when longer), its

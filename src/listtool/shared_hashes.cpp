@@ -1,22 +1,31 @@
 #include "shared_hashes.h"
 
 #include <algorithm>
-#include <bit>
-#include <new>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "list_platform.h"
 
 static const size_t CHUNK_KEYS = 256;
+// Hashes are staged a cache line to a bucket and written a line at a time:
+// stores scattered over the buckets' chunks would each miss the caches.
+static const size_t STAGED_KEYS = 8;
+static_assert(CHUNK_KEYS % STAGED_KEYS == 0);
 static const uint32_t NO_CHUNK = UINT32_MAX;
-static const uint64_t EMPTY = UINT64_MAX;  // no key: its offset would be past any file
 
-// A bucket of about 4,000 words of 9 bytes: its keys and its table fit
-// the first caches.
+// Buckets of a few thousand words, at most 1,024 of them: their staged
+// lines stay in the first cache, and a bucket's table in the second.
 static const uint64_t BYTES_A_BUCKET = 32 * 1024;
-static const unsigned MOST_BUCKET_BITS = 12;
-static const unsigned MOST_OFFSET_BITS = 48;
+static const unsigned MOST_BUCKET_BITS = 10;
 
-void shared_hashes_init(SharedHashes *hashes, uint64_t size)
+// The pool is made ready this many hashes at a time (2 MiB).
+static const size_t PREPARE_KEYS = 256 * 1024;
+
+bool shared_hashes_init(SharedHashes *hashes, uint64_t size)
 {
-    hashes->offset_bits = std::min((unsigned)std::bit_width(size) + 1, MOST_OFFSET_BITS);
     unsigned bucket_bits = 0;
     while (bucket_bits < MOST_BUCKET_BITS && (BYTES_A_BUCKET << bucket_bits) < size)
         bucket_bits++;
@@ -25,142 +34,161 @@ void shared_hashes_init(SharedHashes *hashes, uint64_t size)
     hashes->first_chunk.assign(buckets, NO_CHUNK);
     hashes->last_chunk.assign(buckets, NO_CHUNK);
     hashes->last_fill.assign(buckets, CHUNK_KEYS);
-    hashes->pool.clear();
+    hashes->staged.assign(buckets * STAGED_KEYS, 0);
+    hashes->staged_fill.assign(buckets, 0);
     hashes->next_chunk.clear();
-    hashes->keys = 0;
-    // Room for as many words as the file can hold, given as it is used.
-    try {
-        uint64_t most = size / 2 + 1 + buckets * CHUNK_KEYS;
-        hashes->pool.reserve((size_t)std::min<uint64_t>(most, SIZE_MAX / 16));
-        hashes->next_chunk.reserve(hashes->pool.capacity() / CHUNK_KEYS);
-    } catch (const std::bad_alloc &) {
+    // As many words as the file can hold: one byte and a space each.
+    uint64_t most = size / 2 + 1 + buckets * CHUNK_KEYS;
+    most = std::min<uint64_t>(most, SIZE_MAX / sizeof(uint64_t) / 2);
+    hashes->used = 0;
+    hashes->prepared = 0;
+    // Where the address space is short (32 bits), what it can give: a list
+    // of more words than that is refused then.
+    for (hashes->capacity = (size_t)most; hashes->capacity >= CHUNK_KEYS * buckets;
+         hashes->capacity /= 2) {
+        hashes->pool = (uint64_t *)list_memory_reserve(hashes->capacity * sizeof(uint64_t));
+        if (hashes->pool)
+            return true;
     }
+    hashes->capacity = 0;
+    return false;
 }
 
-uint64_t shared_hashes_part(const SharedHashes &hashes, uint64_t hash)
+static size_t bucket_of(const SharedHashes &hashes, uint64_t hash)
 {
-    return hash >> hashes.offset_bits;
+    return hashes.bucket_shift == 64 ? 0 : (size_t)(hash >> hashes.bucket_shift);
 }
 
-static size_t bucket_of(const SharedHashes &hashes, uint64_t key)
+static bool new_chunk(SharedHashes *hashes, size_t bucket)
 {
-    return hashes.bucket_shift == 64 ? 0 : (size_t)(key >> hashes.bucket_shift);
-}
-
-bool shared_hashes_add(SharedHashes *hashes, uint64_t hash, uint64_t offset)
-{
-    if (offset >> hashes->offset_bits != 0)
+    if (hashes->capacity - hashes->used < CHUNK_KEYS)
         return false;
-    uint64_t key = (shared_hashes_part(*hashes, hash) << hashes->offset_bits) | offset;
-    size_t bucket = bucket_of(*hashes, key);
-    if (hashes->last_fill[bucket] == CHUNK_KEYS) {
-        uint32_t chunk = (uint32_t)hashes->next_chunk.size();
-        hashes->pool.resize(hashes->pool.size() + CHUNK_KEYS);
-        hashes->next_chunk.push_back(NO_CHUNK);
-        if (hashes->last_chunk[bucket] == NO_CHUNK)
-            hashes->first_chunk[bucket] = chunk;
-        else
-            hashes->next_chunk[hashes->last_chunk[bucket]] = chunk;
-        hashes->last_chunk[bucket] = chunk;
-        hashes->last_fill[bucket] = 0;
+    if (hashes->used + CHUNK_KEYS > hashes->prepared) {
+        size_t step = std::min(PREPARE_KEYS, hashes->capacity - hashes->prepared);
+        if (!list_memory_prepare(hashes->pool + hashes->prepared, step * sizeof(uint64_t)))
+            return false;
+        hashes->prepared += step;
     }
-    hashes->pool[hashes->last_chunk[bucket] * CHUNK_KEYS + hashes->last_fill[bucket]++] = key;
-    hashes->keys++;
+    uint32_t chunk = (uint32_t)(hashes->used / CHUNK_KEYS);
+    hashes->used += CHUNK_KEYS;
+    hashes->next_chunk.push_back(NO_CHUNK);
+    if (hashes->last_chunk[bucket] == NO_CHUNK)
+        hashes->first_chunk[bucket] = chunk;
+    else
+        hashes->next_chunk[hashes->last_chunk[bucket]] = chunk;
+    hashes->last_chunk[bucket] = chunk;
+    hashes->last_fill[bucket] = 0;
     return true;
 }
 
-// Where a bucket's pairing stands.
-struct Pairing {
-    std::vector<uint64_t> table;  // the first key of each hash part
-    std::vector<bool> repeated;   // its part is in parts
-    std::vector<SharedPair> *pairs;
-    std::vector<uint64_t> *parts;
-    size_t limit;
-    bool over;  // past the limit: parts, no pairs
-};
-
-// Past the limit, the pairs so far become parts.
-static void give_parts(Pairing *pairing)
+// A whole line past the caches where there is SSE2: the line is written
+// whole, so reading it first would be wasted.
+static void write_line(uint64_t *to, const uint64_t *from)
 {
-    std::vector<uint64_t> &parts = *pairing->parts;
-    for (const SharedPair &pair : *pairing->pairs)
-        parts.push_back(pair.part);
-    std::sort(parts.begin(), parts.end());
-    parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
-    *pairing->pairs = std::vector<SharedPair>();
-    pairing->over = true;
+#if defined(__SSE2__)
+    for (size_t i = 0; i < STAGED_KEYS; i += 2)
+        _mm_stream_si128((__m128i *)(to + i), _mm_loadu_si128((const __m128i *)(from + i)));
+#else
+    memcpy(to, from, STAGED_KEYS * sizeof(uint64_t));
+#endif
 }
 
-static void note_pair(Pairing *pairing, size_t slot, uint64_t key, unsigned offset_bits)
+// A bucket's staged hashes into its chunks.
+static bool write_staged(SharedHashes *hashes, size_t bucket)
 {
-    const uint64_t offset_mask = (1ull << offset_bits) - 1;
-    const uint64_t first = pairing->table[slot];
-    if (!pairing->over && pairing->pairs->size() < pairing->limit) {
-        pairing->pairs->push_back({first & offset_mask, key & offset_mask, key >> offset_bits});
-        return;
-    }
-    if (!pairing->over) {
-        give_parts(pairing);
-        pairing->repeated.assign(pairing->table.size(), false);
-    }
-    if (!pairing->repeated[slot])
-        pairing->parts->push_back(key >> offset_bits);
-    pairing->repeated[slot] = true;
+    size_t count = hashes->staged_fill[bucket];
+    if (hashes->last_fill[bucket] + count > CHUNK_KEYS && !new_chunk(hashes, bucket))
+        return false;
+    uint64_t *to =
+        hashes->pool + (size_t)hashes->last_chunk[bucket] * CHUNK_KEYS + hashes->last_fill[bucket];
+    const uint64_t *from = hashes->staged.data() + bucket * STAGED_KEYS;
+    // Lines are whole until the last: a chunk's lines stay aligned.
+    if (count == STAGED_KEYS)
+        write_line(to, from);
+    else
+        memcpy(to, from, count * sizeof(uint64_t));
+    hashes->last_fill[bucket] += (uint32_t)count;
+    hashes->staged_fill[bucket] = 0;
+    return true;
 }
 
-static size_t keys_in(const SharedHashes &hashes, size_t bucket, uint32_t chunk)
+bool shared_hashes_add(SharedHashes *hashes, uint64_t hash)
+{
+    size_t bucket = bucket_of(*hashes, hash);
+    uint8_t &fill = hashes->staged_fill[bucket];
+    hashes->staged[bucket * STAGED_KEYS + fill++] = shared_hashes_key(hash);
+    return fill < STAGED_KEYS || write_staged(hashes, bucket);
+}
+
+static size_t hashes_in(const SharedHashes &hashes, size_t bucket, uint32_t chunk)
 {
     return chunk == hashes.last_chunk[bucket] ? hashes.last_fill[bucket] : CHUNK_KEYS;
 }
 
-// One bucket's keys, in the file's order, into a table that keeps the
-// first key of each hash part: a later key of a part there makes a pair.
-static void pair_bucket(const SharedHashes &hashes, size_t bucket, Pairing *pairing)
+// One bucket's hashes into a table: a hash found there is a repeat, and
+// repeated once, the first time.
+static uint64_t bucket_repeats(const SharedHashes &hashes, size_t bucket,
+                               std::vector<uint64_t> *table, std::vector<uint64_t> *repeated)
 {
     size_t count = 0;
     for (uint32_t chunk = hashes.first_chunk[bucket]; chunk != NO_CHUNK;
          chunk = hashes.next_chunk[chunk])
-        count += keys_in(hashes, bucket, chunk);
+        count += hashes_in(hashes, bucket, chunk);
     size_t size = 16;
     while (size < 2 * count)
         size *= 2;
-    std::vector<uint64_t> &table = pairing->table;
-    table.assign(size, EMPTY);
-    if (pairing->over)
-        pairing->repeated.assign(size, false);
+    table->assign(size, 0);  // no key is 0
     const size_t mask = size - 1;
-    const unsigned offset_bits = hashes.offset_bits;
+    const size_t listed = repeated->size();
+    uint64_t repeats = 0;
     for (uint32_t chunk = hashes.first_chunk[bucket]; chunk != NO_CHUNK;
          chunk = hashes.next_chunk[chunk]) {
-        const uint64_t *keys = hashes.pool.data() + (size_t)chunk * CHUNK_KEYS;
-        for (size_t i = 0, fill = keys_in(hashes, bucket, chunk); i < fill; i++) {
+        const uint64_t *keys = hashes.pool + (size_t)chunk * CHUNK_KEYS;
+        for (size_t i = 0, fill = hashes_in(hashes, bucket, chunk); i < fill; i++) {
+            // The hash's low bits: its high ones chose the bucket.  A slot's
+            // low bit says whether its hash is listed as repeated.
             uint64_t key = keys[i];
-            uint64_t part = key >> offset_bits;
-            // The part's low bits: its high ones chose the bucket.
-            size_t slot = (size_t)(part * 0x9E3779B97F4A7C15u >> 32) & mask;
-            while (table[slot] != EMPTY && table[slot] >> offset_bits != part)
+            size_t slot = (size_t)(key * 0x9E3779B97F4A7C15u >> 32) & mask;
+            while ((*table)[slot] != 0 && ((*table)[slot] | 1) != key)
                 slot = (slot + 1) & mask;
-            if (table[slot] == EMPTY) {
-                table[slot] = key;
+            uint64_t &held = (*table)[slot];
+            if (held == 0) {
+                held = key ^ 1;
                 continue;
             }
-            note_pair(pairing, slot, key, offset_bits);
+            repeats++;
+            if (held != key)
+                repeated->push_back(key);
+            held = key;
         }
     }
+    std::sort(repeated->begin() + (long)listed, repeated->end());
+    return repeats;
 }
 
-bool shared_hashes_pairs(SharedHashes *hashes, std::vector<SharedPair> *pairs,
-                         std::vector<uint64_t> *parts, size_t limit)
+uint64_t shared_hashes_repeats(SharedHashes *hashes, std::vector<uint64_t> *repeated)
 {
-    pairs->clear();
-    parts->clear();
-    Pairing pairing = {{}, {}, pairs, parts, limit, false};
+    repeated->clear();
+    for (size_t bucket = 0; bucket < hashes->first_chunk.size(); bucket++) {
+        if (hashes->staged_fill[bucket] > 0 && !write_staged(hashes, bucket))
+            break;  // no room: the caller knows from the last add
+    }
+#if defined(__SSE2__)
+    _mm_sfence();  // the lines written past the caches are seen
+#endif
+    std::vector<uint64_t> table;
+    uint64_t repeats = 0;
     for (size_t bucket = 0; bucket < hashes->first_chunk.size(); bucket++)
-        pair_bucket(*hashes, bucket, &pairing);
-    hashes->pool = std::vector<uint64_t>();
+        repeats += bucket_repeats(*hashes, bucket, &table, repeated);
+    shared_hashes_free(hashes);
+    return repeats;
+}
+
+void shared_hashes_free(SharedHashes *hashes)
+{
+    if (hashes->pool)
+        list_memory_release(hashes->pool, hashes->capacity * sizeof(uint64_t));
+    hashes->pool = nullptr;
+    hashes->capacity = hashes->used = hashes->prepared = 0;
     hashes->next_chunk = std::vector<uint32_t>();
-    // A part paired before the limit in the bucket that passed it came again after.
-    std::sort(parts->begin(), parts->end());
-    parts->erase(std::unique(parts->begin(), parts->end()), parts->end());
-    return !pairing.over;
 }

@@ -1,11 +1,10 @@
-// The words of a list that share a hash, found in 8 bytes a word.
+// The hashes of a list's words that came more than once, found in 8 bytes
+// a word.
 //
-// Each word is kept as one key: the top bits of its hash above the bits of
-// its offset in the file.  Keys go to buckets by their first bits as they
-// come, in chunks of one pool, so each bucket holds its words in the
-// file's order and is small enough to be looked through in the cache.  No
-// sort of all the keys: on the machines measured, any pass that moves them
-// about at random costs many times a read of the list.
+// Hashes go to buckets by their first bits as they come, in chunks of one
+// pool, so that each bucket is small enough to be looked through in the
+// cache.  No sort of all the hashes: on the machines measured, a pass that
+// moves them about at random costs many times a read of the list.
 #pragma once
 
 #include <cstddef>
@@ -13,36 +12,35 @@
 #include <vector>
 
 struct SharedHashes {
-    unsigned offset_bits;  // below the hash in a key
-    unsigned bucket_shift;  // a key's bucket: key >> bucket_shift
-    std::vector<uint64_t> pool;  // chunks of CHUNK_KEYS keys
+    uint64_t *pool = nullptr;  // chunks of CHUNK_KEYS hashes
+    size_t capacity = 0;       // hashes the pool can hold
+    size_t used = 0;           // in chunks handed out
+    size_t prepared = 0;       // made ready ahead
+    unsigned bucket_shift = 64;  // a hash's bucket: hash >> bucket_shift
     std::vector<uint32_t> next_chunk;  // of each chunk in its bucket
     std::vector<uint32_t> first_chunk, last_chunk;  // of each bucket
-    std::vector<uint32_t> last_fill;  // keys in each bucket's last chunk
-    uint64_t keys = 0;
+    std::vector<uint32_t> last_fill;  // hashes in each bucket's last chunk
+    std::vector<uint64_t> staged;      // a line of each bucket's next hashes
+    std::vector<uint8_t> staged_fill;
 };
 
-// A later word whose hash part is that of an earlier one: their offsets,
-// and the part.
-struct SharedPair {
-    uint64_t first;
-    uint64_t later;
-    uint64_t part;
-};
+// What is kept of a word's hash: all but its lowest bit, which is always
+// set, and never 1, so that a key with its lowest bit cleared is never 0.
+inline uint64_t shared_hashes_key(uint64_t hash)
+{
+    return hash <= 1 ? 3 : hash | 1;
+}
 
-// Makes room for the words of a file of size bytes.  Offsets up to twice
-// the size fit, for a file that grows while it is read.
-void shared_hashes_init(SharedHashes *hashes, uint64_t size);
+// Makes room for the words of a file of size bytes.  False when the system
+// gives no room.
+bool shared_hashes_init(SharedHashes *hashes, uint64_t size);
 
-// Keeps a word; false when its offset does not fit.
-bool shared_hashes_add(SharedHashes *hashes, uint64_t hash, uint64_t offset);
+// Keeps a word's hash; false when the room is full.
+bool shared_hashes_add(SharedHashes *hashes, uint64_t hash);
 
-// The hash part a key keeps of a hash: what two words must share to be paired.
-uint64_t shared_hashes_part(const SharedHashes &hashes, uint64_t hash);
+// Counts the keys that came before, and gives each key that came more
+// than once, once, ascending; gives the pool back.
+uint64_t shared_hashes_repeats(SharedHashes *hashes, std::vector<uint64_t> *repeated);
 
-// Pairs each word with the first earlier word of its hash part, bucket by
-// bucket, and gives the keys' memory back.  More than limit pairs: gives
-// instead each hash part that came more than once, once, in parts, and
-// returns false.
-bool shared_hashes_pairs(SharedHashes *hashes, std::vector<SharedPair> *pairs,
-                         std::vector<uint64_t> *parts, size_t limit);
+// Gives the pool back; again is harmless.
+void shared_hashes_free(SharedHashes *hashes);

@@ -7,9 +7,20 @@ uint64_t word_hash(const char *bytes, size_t length)
     // Eight bytes at a time, each mixed in with a multiplication; the
     // length too, so that trailing zero bytes still make another word.
     uint64_t hash = 0x9E3779B97F4A7C15u ^ length;
-    for (size_t i = 0; i < length; i += 8) {
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t piece;
+        memcpy(&piece, bytes + i, 8);
+        hash = (hash ^ piece) * 0xFF51AFD7ED558CCDu;
+        hash ^= hash >> 32;
+    }
+    if (i < length) {
+        // The last bytes, the first of them lowest, gathered in a register:
+        // a copy of unknown length would be a call, and bytes stored one by
+        // one and read as eight stall the read.
         uint64_t piece = 0;
-        memcpy(&piece, bytes + i, length - i < 8 ? length - i : 8);
+        for (size_t k = 0; i + k < length; k++)
+            piece |= (uint64_t)(unsigned char)bytes[i + k] << (8 * k);
         hash = (hash ^ piece) * 0xFF51AFD7ED558CCDu;
         hash ^= hash >> 32;
     }

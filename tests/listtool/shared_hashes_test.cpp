@@ -1,87 +1,77 @@
-// The check's pairing of words by hash: each later word of a hash part
-// with the first of it, in every bucket; past the limit, the parts.
+// The check's count of repeated hashes: in every bucket, however many
+// buckets, and each repeated hash given once, ascending.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <vector>
 
 #include "shared_hashes.h"
 
 namespace {
 
-const uint64_t SIZE = 1000 * 1000;  // a 1 MB list: several buckets
-
-struct Word {
-    uint64_t hash;
-    uint64_t offset;
+struct RepeatCase {
+    const char *name;
+    uint64_t size;  // of the file, which sets the buckets
+    size_t count;
+    uint64_t distinct;  // the hashes drawn from: 0 for any
+    uint64_t mask;      // the bits a hash may have
 };
 
-// Hashes whose first bits differ land in different buckets.
-uint64_t hash_of(uint64_t top, uint64_t low)
+void PrintTo(const RepeatCase &c, std::ostream *os)
 {
-    return top << 52 | low << 30;
+    *os << c.name;
 }
 
-std::vector<SharedPair> pairs_of(const std::vector<Word> &words, size_t limit,
-                                 std::vector<uint64_t> *parts, bool *paired)
+class ListToolSharedHashes : public testing::TestWithParam<RepeatCase> {};
+
+TEST_P(ListToolSharedHashes, CountsAsAMapDoes)
+{
+    const RepeatCase &c = GetParam();
+    std::mt19937_64 gen(11);
+    SharedHashes hashes;
+    ASSERT_TRUE(shared_hashes_init(&hashes, c.size));
+    std::map<uint64_t, int> seen;
+    uint64_t expected_repeats = 0;
+    for (size_t i = 0; i < c.count; i++) {
+        uint64_t hash = (c.distinct ? gen() % c.distinct * 0x9E3779B97F4A7C15u : gen()) & c.mask;
+        ASSERT_TRUE(shared_hashes_add(&hashes, hash));
+        if (seen[shared_hashes_key(hash)]++ > 0)
+            expected_repeats++;
+    }
+    std::vector<uint64_t> expected;
+    for (const auto &[key, times] : seen)
+        if (times > 1)
+            expected.push_back(key);
+    std::vector<uint64_t> repeated;
+    EXPECT_EQ(shared_hashes_repeats(&hashes, &repeated), expected_repeats);
+    EXPECT_EQ(repeated, expected);
+    shared_hashes_free(&hashes);  // again: harmless
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListToolSharedHashes,
+    testing::Values(RepeatCase{"Empty", 0, 0, 0, ~0ull},
+                    RepeatCase{"OneBucket", 100, 40, 10, ~0ull},
+                    RepeatCase{"ManyBucketsNoRepeats", 10000000, 200000, 0, ~0ull},
+                    RepeatCase{"ManyBucketsManyRepeats", 10000000, 300000, 50000, ~0ull},
+                    // All in one bucket of many: its chunks chained, its table large.
+                    RepeatCase{"AllInOneBucket", 10000000, 100000, 20000, 0x000FFFFFFFFFFFFFull},
+                    // Hashes that differ only in the lowest bit are one key.
+                    RepeatCase{"LowestBitOnly", 1000000, 1000, 0, 1}));
+
+// The room is what the file's size allows: a word a byte and a space.
+TEST(ListToolSharedHashesRoom, FullWhenTheFileHoldsMoreWordsThanItsSizeAllows)
 {
     SharedHashes hashes;
-    shared_hashes_init(&hashes, SIZE);
-    for (const Word &word : words)
-        EXPECT_TRUE(shared_hashes_add(&hashes, word.hash, word.offset));
-    std::vector<SharedPair> pairs;
-    *paired = shared_hashes_pairs(&hashes, &pairs, parts, limit);
-    std::sort(pairs.begin(), pairs.end(), [](const SharedPair &a, const SharedPair &b) {
-        return a.later < b.later;
-    });
-    return pairs;
-}
-
-TEST(ListToolSharedHashes, PairsEachLaterWordWithTheFirstOfItsHash)
-{
-    // Three of one hash, two of another in another bucket, strangers
-    // between, and a hash that differs only in the bits its offset takes.
-    const uint64_t a = hash_of(1, 5), b = hash_of(900, 5), c = hash_of(1, 6);
-    std::vector<Word> words = {{a, 0},     {c, 10},          {b, 20}, {a + 1, 30},
-                               {b, 40},    {hash_of(2, 5), 50}, {a, 60}, {c + 7, 70}};
-    std::vector<uint64_t> parts;
-    bool paired;
-    std::vector<SharedPair> pairs = pairs_of(words, 100, &parts, &paired);
-    EXPECT_TRUE(paired);
-    EXPECT_TRUE(parts.empty());
-    std::vector<std::pair<uint64_t, uint64_t>> found;
-    for (const SharedPair &pair : pairs)
-        found.push_back({pair.first, pair.later});
-    std::vector<std::pair<uint64_t, uint64_t>> expected = {{0, 30}, {20, 40}, {0, 60}, {10, 70}};
-    EXPECT_EQ(found, expected);
-}
-
-TEST(ListToolSharedHashes, PastTheLimitGivesEachRepeatedPartOnce)
-{
-    // Every hash three times, all in one bucket; then one in another.
-    std::vector<Word> words;
-    uint64_t offset = 0;
-    for (int round = 0; round < 3; round++)
-        for (uint64_t low = 0; low < 50; low++)
-            words.push_back({hash_of(3, low), offset++});
-    words.push_back({hash_of(700, 1), offset++});
-    words.push_back({hash_of(700, 1), offset++});
-    std::vector<uint64_t> parts;
-    bool paired;
-    std::vector<SharedPair> pairs = pairs_of(words, 60, &parts, &paired);
-    EXPECT_FALSE(paired);
-    EXPECT_TRUE(pairs.empty());
-    ASSERT_EQ(parts.size(), 51u);
-    EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end()));
-    EXPECT_EQ(std::adjacent_find(parts.begin(), parts.end()), parts.end());
-}
-
-TEST(ListToolSharedHashes, AnOffsetPastTwiceTheSizeDoesNotFit)
-{
-    SharedHashes hashes;
-    shared_hashes_init(&hashes, SIZE);
-    EXPECT_TRUE(shared_hashes_add(&hashes, 1, 2 * SIZE));
-    EXPECT_FALSE(shared_hashes_add(&hashes, 1, 4 * SIZE));
+    ASSERT_TRUE(shared_hashes_init(&hashes, 0));
+    size_t kept = 0;
+    while (kept < 100000 && shared_hashes_add(&hashes, kept * 0x9E3779B97F4A7C15u))
+        kept++;
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, 100000u);
+    shared_hashes_free(&hashes);
 }
 
 }  // namespace
