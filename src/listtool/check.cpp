@@ -1,6 +1,6 @@
 // The report reads the list with the game's rules (white space, the 0x1A
 // end, the 39-byte limit), counting lines as it goes.  For the duplicates
-// it keeps 8 bytes a word, not the words: each word's hash, kept in
+// it keeps 7 bytes a word, not the words: each word's hash, kept in
 // buckets (shared_hashes.h), whose repeats are counted bucket by bucket.
 // A second pass shows the first repeats, told by their bytes; it stops
 // once it has shown them.
@@ -147,7 +147,8 @@ static void first_pass_word(void *context, const char *word, size_t length, uint
 // all it shows; the count of repeats is then the count of their hashes.
 struct SecondPass {
     Report *report;
-    const std::vector<uint64_t> *repeated;  // ascending
+    const SharedHashes *hashes;
+    const std::vector<uint64_t> *repeated;  // keys, ascending
     std::unordered_map<std::string, uint64_t> first_lines;
 };
 
@@ -156,7 +157,7 @@ static void second_pass_word(void *context, const char *word, size_t length, uin
     SecondPass *pass = (SecondPass *)context;
     if (length >= WORD_SIZE)
         return;
-    uint64_t key = shared_hashes_key(word_hash(word, length));
+    uint64_t key = shared_hashes_key(*pass->hashes, word_hash(word, length));
     if (!std::binary_search(pass->repeated->begin(), pass->repeated->end(), key))
         return;
     auto [at, inserted] = pass->first_lines.emplace(std::string(word, length), line);
@@ -190,6 +191,7 @@ static bool find_duplicates(Report *report, DicFile *file, FirstPass *first)
         return true;
     SecondPass second;
     second.report = report;
+    second.hashes = &first->hashes;
     second.repeated = &repeated;
     ListScan again;
     if (!scan_list(file, &again, second_pass_word, ignore_bare_cr, &second, shown_enough))

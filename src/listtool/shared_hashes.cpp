@@ -1,17 +1,18 @@
 #include "shared_hashes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "list_platform.h"
 
+// A key is kept in 7 bytes, its low 56 bits: the bucket holds its first bits.
+static const size_t KEY_BYTES = 7;
+static const uint64_t LOW_BITS = ((uint64_t)1 << 8 * KEY_BYTES) - 1;
 static const size_t CHUNK_KEYS = 256;
-// Hashes are staged a cache line to a bucket and written a line at a time:
-// stores scattered over the buckets' chunks would each miss the caches.
+static const size_t CHUNK_BYTES = CHUNK_KEYS * KEY_BYTES;
+// Keys are staged a few to a bucket and written together: stores scattered
+// over the buckets' chunks would each miss the caches.
 static const size_t STAGED_KEYS = 8;
 static_assert(CHUNK_KEYS % STAGED_KEYS == 0);
 static const uint32_t NO_CHUNK = UINT32_MAX;
@@ -23,6 +24,12 @@ static const unsigned MOST_BUCKET_BITS = 10;
 
 // The pool is made ready this many hashes at a time (2 MiB).
 static const size_t PREPARE_KEYS = 256 * 1024;
+
+// A key's last 8-byte read runs one byte past its chunk: room for it at the end.
+static size_t pool_bytes(size_t keys)
+{
+    return keys * KEY_BYTES + sizeof(uint64_t);
+}
 
 bool shared_hashes_init(SharedHashes *hashes, uint64_t size)
 {
@@ -39,14 +46,14 @@ bool shared_hashes_init(SharedHashes *hashes, uint64_t size)
     hashes->next_chunk.clear();
     // As many words as the file can hold: one byte and a space each.
     uint64_t most = size / 2 + 1 + buckets * CHUNK_KEYS;
-    most = std::min<uint64_t>(most, SIZE_MAX / sizeof(uint64_t) / 2);
+    most = std::min<uint64_t>(most, SIZE_MAX / KEY_BYTES / 2);
     hashes->used = 0;
     hashes->prepared = 0;
     // Where the address space is short (32 bits), what it can give: a list
     // of more words than that is refused then.
     for (hashes->capacity = (size_t)most; hashes->capacity >= CHUNK_KEYS * buckets;
          hashes->capacity /= 2) {
-        hashes->pool = (uint64_t *)list_memory_reserve(hashes->capacity * sizeof(uint64_t));
+        hashes->pool = (unsigned char *)list_memory_reserve(pool_bytes(hashes->capacity));
         if (hashes->pool)
             return true;
     }
@@ -65,7 +72,9 @@ static bool new_chunk(SharedHashes *hashes, size_t bucket)
         return false;
     if (hashes->used + CHUNK_KEYS > hashes->prepared) {
         size_t step = std::min(PREPARE_KEYS, hashes->capacity - hashes->prepared);
-        if (!list_memory_prepare(hashes->pool + hashes->prepared, step * sizeof(uint64_t)))
+        // With the bytes the last key's read runs past.
+        if (!list_memory_prepare(hashes->pool + hashes->prepared * KEY_BYTES,
+                                 step * KEY_BYTES + sizeof(uint64_t)))
             return false;
         hashes->prepared += step;
     }
@@ -81,32 +90,46 @@ static bool new_chunk(SharedHashes *hashes, size_t bucket)
     return true;
 }
 
-// A whole line past the caches where there is SSE2: the line is written
-// whole, so reading it first would be wasted.
-static void write_line(uint64_t *to, const uint64_t *from)
+// The low 7 bytes of a key at bytes, the lowest first; and back.  The
+// read takes 8 bytes: the pool leaves room for it.
+static uint64_t load_key(const unsigned char *bytes)
 {
-#if defined(__SSE2__)
-    for (size_t i = 0; i < STAGED_KEYS; i += 2)
-        _mm_stream_si128((__m128i *)(to + i), _mm_loadu_si128((const __m128i *)(from + i)));
-#else
-    memcpy(to, from, STAGED_KEYS * sizeof(uint64_t));
-#endif
+    uint64_t key;
+    if constexpr (std::endian::native == std::endian::little) {
+        memcpy(&key, bytes, sizeof key);
+    } else {
+        key = 0;
+        for (size_t i = 0; i < sizeof key; i++)
+            key |= (uint64_t)bytes[i] << 8 * i;
+    }
+    return key & LOW_BITS;
 }
 
-// A bucket's staged hashes into its chunks.
+// Packs keys into bytes, 7 each: with 8-byte writes, each running into the
+// next key's place before the next key's write, and into one spare byte.
+static void pack_keys(unsigned char *bytes, const uint64_t *keys, size_t count)
+{
+    for (size_t i = 0; i < count; i++) {
+        if constexpr (std::endian::native == std::endian::little) {
+            memcpy(bytes + i * KEY_BYTES, &keys[i], sizeof keys[i]);
+        } else {
+            for (size_t k = 0; k < KEY_BYTES; k++)
+                bytes[i * KEY_BYTES + k] = (unsigned char)(keys[i] >> 8 * k);
+        }
+    }
+}
+
+// A bucket's staged keys into its chunks.
 static bool write_staged(SharedHashes *hashes, size_t bucket)
 {
     size_t count = hashes->staged_fill[bucket];
     if (hashes->last_fill[bucket] + count > CHUNK_KEYS && !new_chunk(hashes, bucket))
         return false;
-    uint64_t *to =
-        hashes->pool + (size_t)hashes->last_chunk[bucket] * CHUNK_KEYS + hashes->last_fill[bucket];
-    const uint64_t *from = hashes->staged.data() + bucket * STAGED_KEYS;
-    // Lines are whole until the last: a chunk's lines stay aligned.
-    if (count == STAGED_KEYS)
-        write_line(to, from);
-    else
-        memcpy(to, from, count * sizeof(uint64_t));
+    unsigned char *to = hashes->pool + (size_t)hashes->last_chunk[bucket] * CHUNK_BYTES +
+                        hashes->last_fill[bucket] * KEY_BYTES;
+    unsigned char packed[STAGED_KEYS * KEY_BYTES + sizeof(uint64_t)];
+    pack_keys(packed, hashes->staged.data() + bucket * STAGED_KEYS, count);
+    memcpy(to, packed, count * KEY_BYTES);
     hashes->last_fill[bucket] += (uint32_t)count;
     hashes->staged_fill[bucket] = 0;
     return true;
@@ -116,7 +139,7 @@ bool shared_hashes_add(SharedHashes *hashes, uint64_t hash)
 {
     size_t bucket = bucket_of(*hashes, hash);
     uint8_t &fill = hashes->staged_fill[bucket];
-    hashes->staged[bucket * STAGED_KEYS + fill++] = shared_hashes_key(hash);
+    hashes->staged[bucket * STAGED_KEYS + fill++] = shared_hashes_key(*hashes, hash);
     return fill < STAGED_KEYS || write_staged(hashes, bucket);
 }
 
@@ -140,14 +163,16 @@ static uint64_t bucket_repeats(const SharedHashes &hashes, size_t bucket,
     table->assign(size, 0);  // no key is 0
     const size_t mask = size - 1;
     const size_t listed = repeated->size();
+    const uint64_t first_bits = hashes.bucket_shift == 64 ? 0 : (uint64_t)bucket << hashes.bucket_shift;
     uint64_t repeats = 0;
     for (uint32_t chunk = hashes.first_chunk[bucket]; chunk != NO_CHUNK;
          chunk = hashes.next_chunk[chunk]) {
-        const uint64_t *keys = hashes.pool + (size_t)chunk * CHUNK_KEYS;
+        const unsigned char *keys = hashes.pool + (size_t)chunk * CHUNK_BYTES;
         for (size_t i = 0, fill = hashes_in(hashes, bucket, chunk); i < fill; i++) {
-            // The hash's low bits: its high ones chose the bucket.  A slot's
-            // low bit says whether its hash is listed as repeated.
-            uint64_t key = keys[i];
+            // The slot from the key's low bits: its high ones chose the
+            // bucket.  A slot's low bit says whether its key is listed as
+            // repeated.
+            uint64_t key = first_bits | load_key(keys + i * KEY_BYTES);
             size_t slot = (size_t)(key * 0x9E3779B97F4A7C15u >> 32) & mask;
             while ((*table)[slot] != 0 && ((*table)[slot] | 1) != key)
                 slot = (slot + 1) & mask;
@@ -173,9 +198,6 @@ uint64_t shared_hashes_repeats(SharedHashes *hashes, std::vector<uint64_t> *repe
         if (hashes->staged_fill[bucket] > 0 && !write_staged(hashes, bucket))
             break;  // no room: the caller knows from the last add
     }
-#if defined(__SSE2__)
-    _mm_sfence();  // the lines written past the caches are seen
-#endif
     std::vector<uint64_t> table;
     uint64_t repeats = 0;
     for (size_t bucket = 0; bucket < hashes->first_chunk.size(); bucket++)
@@ -187,8 +209,15 @@ uint64_t shared_hashes_repeats(SharedHashes *hashes, std::vector<uint64_t> *repe
 void shared_hashes_free(SharedHashes *hashes)
 {
     if (hashes->pool)
-        list_memory_release(hashes->pool, hashes->capacity * sizeof(uint64_t));
+        list_memory_release(hashes->pool, pool_bytes(hashes->capacity));
     hashes->pool = nullptr;
     hashes->capacity = hashes->used = hashes->prepared = 0;
     hashes->next_chunk = std::vector<uint32_t>();
+}
+
+uint64_t shared_hashes_key(const SharedHashes &hashes, uint64_t hash)
+{
+    uint64_t low = (hash & LOW_BITS) <= 1 ? 3 : (hash & LOW_BITS) | 1;
+    uint64_t first = hashes.bucket_shift == 64 ? 0 : hash >> hashes.bucket_shift << hashes.bucket_shift;
+    return first | low;
 }

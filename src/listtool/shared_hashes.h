@@ -1,10 +1,11 @@
-// The hashes of a list's words that came more than once, found in 8 bytes
+// The hashes of a list's words that came more than once, found in 7 bytes
 // a word.
 //
 // Hashes go to buckets by their first bits as they come, in chunks of one
 // pool, so that each bucket is small enough to be looked through in the
-// cache.  No sort of all the hashes: on the machines measured, a pass that
-// moves them about at random costs many times a read of the list.
+// cache; a bucket keeps the low 56 bits of each.  No sort of all the
+// hashes: on the machines measured, a pass that moves them about at random
+// costs many times a read of the list.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,7 @@
 #include <vector>
 
 struct SharedHashes {
-    uint64_t *pool = nullptr;  // chunks of CHUNK_KEYS hashes
+    unsigned char *pool = nullptr;  // chunks of CHUNK_KEYS keys
     size_t capacity = 0;       // hashes the pool can hold
     size_t used = 0;           // in chunks handed out
     size_t prepared = 0;       // made ready ahead
@@ -24,12 +25,10 @@ struct SharedHashes {
     std::vector<uint8_t> staged_fill;
 };
 
-// What is kept of a word's hash: all but its lowest bit, which is always
-// set, and never 1, so that a key with its lowest bit cleared is never 0.
-inline uint64_t shared_hashes_key(uint64_t hash)
-{
-    return hash <= 1 ? 3 : hash | 1;
-}
+// What is kept of a word's hash, its key: the low 56 bits, the lowest of
+// them always set and never alone, so that a key with its lowest bit
+// cleared is never 0; and the first bits as far as they choose the bucket.
+uint64_t shared_hashes_key(const SharedHashes &hashes, uint64_t hash);
 
 // Makes room for the words of a file of size bytes.  False when the system
 // gives no room.
@@ -42,5 +41,5 @@ bool shared_hashes_add(SharedHashes *hashes, uint64_t hash);
 // than once, once, ascending; gives the pool back.
 uint64_t shared_hashes_repeats(SharedHashes *hashes, std::vector<uint64_t> *repeated);
 
-// Gives the pool back; again is harmless.
+// Gives the pool back; again is harmless.  The keys stay as they were.
 void shared_hashes_free(SharedHashes *hashes);

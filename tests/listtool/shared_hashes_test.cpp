@@ -37,7 +37,7 @@ TEST_P(ListToolSharedHashes, CountsAsAMapDoes)
     for (size_t i = 0; i < c.count; i++) {
         uint64_t hash = (c.distinct ? gen() % c.distinct * 0x9E3779B97F4A7C15u : gen()) & c.mask;
         ASSERT_TRUE(shared_hashes_add(&hashes, hash));
-        if (seen[shared_hashes_key(hash)]++ > 0)
+        if (seen[shared_hashes_key(hashes, hash)]++ > 0)
             expected_repeats++;
     }
     std::vector<uint64_t> expected;
@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // All in one bucket of many: its chunks chained, its table large.
                     RepeatCase{"AllInOneBucket", 10000000, 100000, 20000, 0x000FFFFFFFFFFFFFull},
                     // Hashes that differ only in the lowest bit are one key.
-                    RepeatCase{"LowestBitOnly", 1000000, 1000, 0, 1}));
+                    RepeatCase{"LowestBitOnly", 1000000, 1000, 0, 1},
+                    // Alike in their low 56 bits, told apart by the bits of the bucket.
+                    RepeatCase{"OnlyTheFirstBitsDiffer", 10000000, 20000, 0, 0xFF00000000000003ull}));
 
 // The room is what the file's size allows: a word a byte and a space.
 TEST(ListToolSharedHashesRoom, FullWhenTheFileHoldsMoreWordsThanItsSizeAllows)
