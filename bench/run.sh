@@ -181,8 +181,8 @@ BEGIN {
     # The words hashed: 8 bytes each over what the check of the small list holds.
     printf "peak resident memory of check (median of runs): 1 MB list %d KiB, %d MB list %d KiB\n",
            check_small, size, check_large
-    printf "  over the 1 MB list: %.1f bytes a word   goal <= 8   %s\n",
-           (check_large - check_small) * 1024 / words, goal((check_large - check_small) * 1024 <= 8 * words)
+    printf "  over the 1 MB list: %.1f bytes a word   target <= 8   %s\n",
+           (check_large - check_small) * 1024 / words, verdict((check_large - check_small) * 1024 <= 8 * words)
     print (missed ? "targets: MISSED" : "targets: all met")
     exit missed ? 1 : 0
 }'

@@ -18,7 +18,14 @@ namespace {
 
 const std::string &PROMPT = dialogue::MENU_PROMPT;
 const std::string STOPPED = LEAVE_ALTERNATE_SCREEN + "[stopped]\r\n";
-const std::string DRAWN_AGAIN = ENTER_ALTERNATE_SCREEN + TERMINAL_CLEAR;
+
+// The alternate screen taken again, then cleared and drawn.  A stop that
+// came while the program was still writing lets the rest of that write
+// come between the two: the cursor's last move after a prompt, say.
+bool drawn_again(PtySession &pty)
+{
+    return pty.expect(ENTER_ALTERNATE_SCREEN) && pty.expect(TERMINAL_CLEAR);
+}
 
 void expect_held_by_the_shell(const PtySession &pty)
 {
@@ -46,7 +53,7 @@ TEST(PtyJobControl, CtrlZAtTheKeyWaitStopsAndFgWaitsForTheKeyAgain)
     expect_held_by_the_shell(pty);
 
     pty.send("\n");
-    ASSERT_TRUE(pty.expect(DRAWN_AGAIN));
+    ASSERT_TRUE(drawn_again(pty));
     ASSERT_TRUE(pty.expect(PROMPT));
     ASSERT_TRUE(pty.expect_key_wait());
     pty.send("k");
@@ -72,7 +79,7 @@ TEST(PtyJobControl, BgWritesNothingAndFgDrawsAgain)
     expect_held_by_the_shell(pty);
 
     pty.send("fg\n");
-    ASSERT_TRUE(pty.expect(DRAWN_AGAIN));
+    ASSERT_TRUE(drawn_again(pty));
     ASSERT_TRUE(pty.expect(PROMPT));
     ASSERT_TRUE(pty.expect("2"));  // the line typed so far
     EXPECT_TRUE(program_edits(pty.terminal_settings()));
@@ -91,7 +98,7 @@ TEST(PtyJobControl, ASecondCtrlZGivesTheTerminalBackAsTheFirst)
         ASSERT_TRUE(pty.expect(STOPPED)) << "stop " << stop;
         expect_held_by_the_shell(pty);
         pty.send("\n");
-        ASSERT_TRUE(pty.expect(DRAWN_AGAIN)) << "stop " << stop;
+        ASSERT_TRUE(drawn_again(pty)) << "stop " << stop;
         ASSERT_TRUE(pty.expect(PROMPT));
         EXPECT_TRUE(program_edits(pty.terminal_settings()));
     }
@@ -131,7 +138,7 @@ TEST(PtyJobControl, CtrlZRightAfterEscapeStillDrawsAgain)
     pty.send("\x1a");
     ASSERT_TRUE(pty.expect(STOPPED));
     pty.send("\n");
-    ASSERT_TRUE(pty.expect(DRAWN_AGAIN));
+    ASSERT_TRUE(drawn_again(pty));
     ASSERT_TRUE(pty.expect(PROMPT));
     ASSERT_TRUE(pty.expect("1"));  // the line typed so far
     pty.send("\b");
@@ -176,7 +183,7 @@ TEST(PtyJobControl, UnderAShellBgWritesNothingAndFgDrawsAgain)
     EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
 
     pty.send("fg\n");
-    ASSERT_TRUE(pty.expect(DRAWN_AGAIN));
+    ASSERT_TRUE(drawn_again(pty));
     ASSERT_TRUE(pty.expect(PROMPT));
     EXPECT_TRUE(program_edits(pty.terminal_settings()));
     pty.send("3\r");
