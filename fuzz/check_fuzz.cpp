@@ -49,8 +49,10 @@ void write_list(const std::string &content)
 //   and the 0x1A stand across the edge;
 // - 7: 32,760 to 32,775 distinct words (the second byte) before the list:
 //   words past the draw's reach, in a list of several buckets of hashes.
-//   The slowest by far, so the rarest.
-// The next two bits pick the filler or the separator.
+//   The slowest by far: one value in eight.
+// The next two bits pick the filler or the separator: a space, LF or
+// CR LF; or a word's bytes as filler, nothing between the copies, a space
+// after the generated words.
 const size_t HEAD = 2;
 const char *const FILLERS[] = {" ", "\n", "\r\n", "W"};
 
@@ -75,7 +77,14 @@ std::string generated_word(size_t n)
 const size_t REACHED = 32768;  // a draw reaches only the first 32,768 words
 const size_t GENERATED = REACHED - 8;
 
-// The generated words, each followed by a white-space filler.
+// The white space after each generated word: no word's bytes.
+unsigned separator_of(const uint8_t *data)
+{
+    const unsigned filler = data[0] >> 3 & 3;
+    return filler == 3 ? 0 : filler;
+}
+
+// The generated words, each followed by the separator.
 const std::string &many_words(unsigned separator)
 {
     static std::string made[3];
@@ -102,7 +111,7 @@ std::string list_content(const uint8_t *data, size_t size)
     }
     if (layout <= 6)
         return filled(FILLERS[filler], READ_BLOCK_SIZE - data[1] % 80) + list;
-    const unsigned separator = filler == 3 ? 0 : filler;
+    const unsigned separator = separator_of(data);
     std::string content = many_words(separator);
     for (size_t n = GENERATED; n < GENERATED + data[1] % 16; n++)
         content += generated_word(n) + FILLERS[separator];
@@ -374,9 +383,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Reading *generated = nullptr;
     size_t from = 0;
     if (size >= HEAD && (data[0] & 7) == 7) {
-        const unsigned separator = (data[0] >> 3 & 3) == 3 ? 0 : data[0] >> 3 & 3;
-        generated = &generated_reading(separator);
-        from = many_words(separator).size();
+        generated = &generated_reading(separator_of(data));
+        from = many_words(separator_of(data)).size();
     }
     const std::string expected = reference_report(content, generated, from, &expected_status);
     if (report != expected || status != expected_status) {

@@ -74,7 +74,7 @@ CHECK = {
     "clean": b"\x00\x00CAT\r\n\xb0\xa1\xb3\xaa\r\nDOG\r\n",
     "findings": b"\x00\x00\xef\xbb\xbfCAT\r\nCat\nA\xff\x80Z\rCAT " + b"L" * 41
     + b"\r\nDOG\r\x1aEMU\r\n",
-    "crlf_across_the_block_end": b"\x15\x01\nDOG\r\nCAT",
+    "crlf_across_the_block_end": b"\x15\x01\r\nDOG\r\nCAT",
     "word_across_the_block_end": b"\x1e\x05ORD\r\nWORD\x1a",
     "many_repeats": b"\x03\x0bCAT dog\r\n",
     "past_the_draw": b"\x0f\x09AAAA\r\nLAST\r\n",
