@@ -23,6 +23,7 @@
 namespace {
 
 std::string list_path;
+int list_fd = -1;
 int report_fd = -1;  // the check's standard output goes here
 
 [[noreturn]] void fail(const char *what)
@@ -31,11 +32,12 @@ int report_fd = -1;  // the check's standard output goes here
     abort();
 }
 
+// Written over in place, never emptied and closed: on some file systems
+// a file emptied and written again is flushed to the disk when closed.
 void write_list(const std::string &content)
 {
-    FILE *fp = fopen(list_path.c_str(), "wb");
-    if (!fp || fwrite(content.data(), 1, content.size(), fp) != content.size() ||
-        fclose(fp) != 0)
+    if (pwrite(list_fd, content.data(), content.size(), 0) != (ssize_t)content.size() ||
+        ftruncate(list_fd, (off_t)content.size()) != 0)
         fail(list_path.c_str());
 }
 
@@ -112,10 +114,12 @@ std::string list_content(const uint8_t *data, size_t size)
     if (layout <= 6)
         return filled(FILLERS[filler], READ_BLOCK_SIZE - data[1] % 80) + list;
     const unsigned separator = separator_of(data);
-    std::string content = many_words(separator);
+    std::string more;
     for (size_t n = GENERATED; n < GENERATED + data[1] % 16; n++)
-        content += generated_word(n) + FILLERS[separator];
-    return content + list;
+        more += generated_word(n) + FILLERS[separator];
+    std::string content;
+    content.reserve(many_words(separator).size() + more.size() + list.size());
+    return content.append(many_words(separator)).append(more).append(list);
 }
 
 // The reference: the report as the list's format and the check's texts
@@ -368,6 +372,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     if (!mkdtemp(dir.data()))
         abort();
     list_path = dir + "/dic.txt";
+    list_fd = open(list_path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (list_fd < 0)
+        fail(list_path.c_str());
     report_fd = open((dir + "/report").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     if (report_fd < 0)
         fail("report");
