@@ -66,12 +66,28 @@ def dialogue_seed(dic, stdin):
 # it rather than white space), how many words to skip, then the list.
 SCAN_PATHS_PLACES = {"": b"\x03\x01", "_inside_a_word": b"\x85\x02"}
 
+# A check seed: the layout (the first byte's low three bits: 0-2 as it
+# stands, 3-4 repeated, 5-6 before the end of the first read block, 7 after
+# 32,760 words), the filler or separator (the next two bits: space, LF,
+# CR LF, a word's bytes), the layout's amount (the second byte), the list.
+CHECK = {
+    "clean": b"\x00\x00CAT\r\n\xb0\xa1\xb3\xaa\r\nDOG\r\n",
+    "findings": b"\x00\x00\xef\xbb\xbfCAT\r\nCat\nA\xff\x80Z\rCAT " + b"L" * 41
+    + b"\r\nDOG\r\x1aEMU\r\n",
+    "crlf_across_the_block_end": b"\x15\x01\r\nDOG\r\nCAT",
+    "word_across_the_block_end": b"\x1e\x05ORD\r\nWORD\x1a",
+    "many_repeats": b"\x03\x0bCAT dog\r\n",
+    "past_the_draw": b"\x0f\x09AAAA\r\nLAST\r\n",
+}
+
 
 def main():
     for name, data in WORD_READER.items():
         write("word_reader", name, data)
         for suffix, place in SCAN_PATHS_PLACES.items():
             write("scan_paths", name + suffix, place + data)
+    for name, data in CHECK.items():
+        write("check", name, data)
     for name, (dic, stdin) in DIALOGUE.items():
         write("dialogue", name, dialogue_seed(dic, stdin))
 
