@@ -4,9 +4,11 @@
 
 uint64_t word_hash(const char *bytes, size_t length)
 {
-    // Eight bytes at a time, each mixed in with a multiplication; the
-    // length too, so that trailing zero bytes still make another word.
-    uint64_t hash = 0x9E3779B97F4A7C15u ^ length;
+    // Eight bytes at a time, each mixed in with a multiplication, then the
+    // length, so that trailing zero bytes still make another word.  Mixed
+    // in first, the length met the bytes of the first piece: 03 and 00 00
+    // were one hash.
+    uint64_t hash = 0x9E3779B97F4A7C15u;
     size_t i = 0;
     for (; i + 8 <= length; i += 8) {
         uint64_t piece;
@@ -24,6 +26,7 @@ uint64_t word_hash(const char *bytes, size_t length)
         hash = (hash ^ piece) * 0xFF51AFD7ED558CCDu;
         hash ^= hash >> 32;
     }
+    hash = (hash ^ length) * 0xFF51AFD7ED558CCDu;
     // Every bit of the input reaches every bit of the hash.
     hash ^= hash >> 33;
     hash *= 0xC4CEB9FE1A85EC53u;

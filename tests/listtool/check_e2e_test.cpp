@@ -222,6 +222,25 @@ TEST_P(ListToolCheckRepeats, ShowsTheFirstTenInTheFilesOrder)
 
 INSTANTIATE_TEST_SUITE_P(FewAndVeryMany, ListToolCheckRepeats, testing::Values(12, 70000));
 
+// Past the ten shown, the repeats are counted by their hashes: two other
+// words must not count as one.  03 and 00 00 once hashed alike.
+TEST(ListToolCheckRepeatCount, OtherWordsOfLikeBytesAreNoRepeat)
+{
+    std::string list("\x03\n\x00\x00\n", 5);
+    for (int i = 0; i < 12; i++)
+        list += "A\n";
+    TempDir dir;
+    dir.write("dic.txt", list);
+    RunResult run = run_list(dir.path(), {"check"});
+    std::string expected = "dic.txt: 14 words, a draw reaches all of them\n"
+                           "dic.txt: line ends: 0 CR LF, 14 bare LF\n";
+    for (int line = 4; line <= 13; line++)
+        expected += "dic.txt:" + std::to_string(line) + ": A again, first on line 3\n";
+    expected += "dic.txt: and 1 more: duplicates\ndic.txt: to fix: duplicates 11\n";
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.exit_code, 1);
+}
+
 // A draw reaches only the first 32,768 words.
 TEST(ListToolCheckMany, WordsNoDrawReaches)
 {

@@ -2,6 +2,7 @@
 // no stranger found, however the hashes fall.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,31 @@ TEST(ListToolWordTable, FindsEachWordAndNoStranger)
     EXPECT_EQ(word_table_find(table, "W1", 1), -1);
     EXPECT_EQ(word_table_find(table, "W10x", 4), -1);
     EXPECT_EQ(word_table_find(table, "\xB0", 1), -1);
+}
+
+// The check counts repeats by their hashes: words that differ only in low
+// bytes, zero bytes and their length must hash apart.  03 and 00 00 once
+// hashed alike.
+TEST(ListToolWordHash, ShortWordsAndZeroEndsHashApart)
+{
+    const char bytes[] = {0, 1, 2, 3, 'A'};
+    std::vector<std::string> words;
+    for (char a : bytes) {
+        words.push_back(std::string(1, a));
+        for (char b : bytes) {
+            words.push_back(std::string(1, a) + b);
+            for (char c : bytes)
+                words.push_back(std::string(1, a) + b + c);
+        }
+    }
+    for (size_t zeros = 1; zeros <= 9; zeros++)
+        words.push_back("ABCDEFGH" + std::string(zeros, '\0'));
+    std::map<uint64_t, std::string> hashes;
+    for (const std::string &word : words) {
+        auto [at, added] = hashes.emplace(word_hash(word.data(), word.size()), word);
+        EXPECT_TRUE(added) << testing::PrintToString(word) << " and "
+                           << testing::PrintToString(at->second);
+    }
 }
 
 TEST(ListToolWordTable, EmptyFindsNothing)
