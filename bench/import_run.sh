@@ -63,7 +63,10 @@ for ((run = 0; run < runs; run++)); do
     empty_summary=$(cat "$tmp/output")
     empty_bytes=$(wc -c <"$tmp/run/dic.txt")
 
+    # Flushed before it is timed, or the import's own flush would write
+    # the whole copy.
     cp "$tmp/large.txt" "$tmp/run/dic.txt"
+    sync "$tmp/run/dic.txt"
     cat "$tmp/run/dic.txt" >/dev/null
     read -r us kib status < <(timed "$tool" import "$tmp/words")
     [[ $status == 0 ]] || die "import into the large list ended with status $status"

@@ -1,0 +1,39 @@
+// The import's pass over a list: each word of its content looked up among
+// the candidates, the list read in blocks and taken 64 bytes at a time
+// with the vector masks.  Only a word whose hash has its bit among the
+// table's is looked up; a word of eight bytes or fewer is hashed from one
+// read of eight bytes, the block being padded so that the read stays in it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "dic_file.h"
+#include "list_scan.h"
+#include "word_table.h"
+
+struct ListLookup {
+    uint64_t words = 0;  // words of the content read so far, those of 39 bytes or fewer
+    // Read to the end of the content: then it ends at content_end, the
+    // first 0x1A (mark) or the end of the file.
+    bool whole = false;
+    uint64_t content_end = 0;
+    bool mark = false;
+};
+
+// A word of the list the table holds: its index in the table, and how
+// many words of the list were read up to it and with it.
+typedef void (*FoundVisitor)(void *context, uint32_t index, uint64_t words);
+
+// Reads the list from its start, handing each word the table holds to
+// found as the game reads it (the bytes before any zero byte), to the end
+// of the content or to the end of the block after which enough says so.
+// False on a read error.
+bool look_up_list(DicFile *file, const WordTable &table, FoundVisitor found, EnoughTest enough,
+                  void *context, ListLookup *lookup);
+
+// As look_up_list, reading blocks of block_size bytes (1 to
+// READ_BLOCK_SIZE): for the tests, which move block ends over every place.
+bool look_up_list_in_blocks(DicFile *file, size_t block_size, const WordTable &table,
+                            FoundVisitor found, EnoughTest enough, void *context,
+                            ListLookup *lookup);
