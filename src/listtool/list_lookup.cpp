@@ -9,7 +9,7 @@
 static const size_t CHUNK = 64;
 
 // The block sits between room for the first bytes of a word that the block
-// before ended in, and padding read by its last chunk and by the eight-byte
+// before ended in, and padding read by its last chunk and by the 16-byte
 // reads of words that end near its end.
 static const size_t BEFORE = 64;
 static const size_t AFTER = CHUNK;
