@@ -140,7 +140,7 @@ static void take_last(Pass *pass, const unsigned char *word, size_t length)
 }
 
 bool look_up_list_in_blocks(DicFile *file, size_t block_size, const WordTable &table,
-                            FoundVisitor found, EnoughTest enough, void *context,
+                            FoundVisitor found, FoundEnough enough, void *context,
                             ListLookup *lookup)
 {
     static unsigned char buffer[BEFORE + READ_BLOCK_SIZE + AFTER];
@@ -194,7 +194,7 @@ bool look_up_list_in_blocks(DicFile *file, size_t block_size, const WordTable &t
     return read;
 }
 
-bool look_up_list(DicFile *file, const WordTable &table, FoundVisitor found, EnoughTest enough,
+bool look_up_list(DicFile *file, const WordTable &table, FoundVisitor found, FoundEnough enough,
                   void *context, ListLookup *lookup)
 {
     return look_up_list_in_blocks(file, READ_BLOCK_SIZE, table, found, enough, context, lookup);

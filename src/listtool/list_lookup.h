@@ -1,15 +1,15 @@
 // The import's pass over a list: each word of its content looked up among
 // the candidates, the list read in blocks and taken 64 bytes at a time
-// with the vector masks.  Only a word whose hash has its bit among the
-// table's is looked up; a word of eight bytes or fewer is hashed from one
-// read of eight bytes, the block being padded so that the read stays in it.
+// with the vector masks.  A word of 16 bytes or fewer is hashed from two
+// reads of eight bytes, the block padded so that the reads stay in it;
+// only a word whose hash has its bits in the table's filter is looked up,
+// and a short word found already is known again without a look.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "dic_file.h"
-#include "list_scan.h"
 #include "word_table.h"
 
 struct ListLookup {
@@ -25,15 +25,19 @@ struct ListLookup {
 // many words of the list were read up to it and with it.
 typedef void (*FoundVisitor)(void *context, uint32_t index, uint64_t words);
 
+// Whether the visitor has found enough: asked after each block.
+typedef bool (*FoundEnough)(void *context);
+
 // Reads the list from its start, handing each word the table holds to
-// found as the game reads it (the bytes before any zero byte), to the end
-// of the content or to the end of the block after which enough says so.
-// False on a read error.
-bool look_up_list(DicFile *file, const WordTable &table, FoundVisitor found, EnoughTest enough,
+// found as the game reads it (the bytes before any zero byte) where the
+// list first holds it (later places may be handed on too, or not), to the
+// end of the content or to the end of the block after which enough says
+// so.  False on a read error.
+bool look_up_list(DicFile *file, const WordTable &table, FoundVisitor found, FoundEnough enough,
                   void *context, ListLookup *lookup);
 
 // As look_up_list, reading blocks of block_size bytes (1 to
 // READ_BLOCK_SIZE): for the tests, which move block ends over every place.
 bool look_up_list_in_blocks(DicFile *file, size_t block_size, const WordTable &table,
-                            FoundVisitor found, EnoughTest enough, void *context,
+                            FoundVisitor found, FoundEnough enough, void *context,
                             ListLookup *lookup);

@@ -100,8 +100,8 @@ static void set_bits(WordTable *table, uint64_t hash)
 static void make_room(WordTable *table, size_t size)
 {
     table->slots.assign(size, 0);
-    // 32 bits a slot, over 40 a word: about one stranger in a thousand
-    // gets past them to the slots, at most.
+    // 32 bits a slot, over 40 a word: about one stranger in 500 gets past
+    // them to the slots.
     size_t bit_words = size / 2;
     table->bits.assign(bit_words, 0);
     table->bit_shift = 64 - (unsigned)std::countr_zero(bit_words);

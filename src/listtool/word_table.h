@@ -45,9 +45,9 @@ size_t hash_table_find(const HashTable &table, uint64_t hash);
 // The words an import may add, each once, in the order they came: each
 // word's line (its bytes and CR LF) follows the one before, so that the
 // lines are ready to be written.  Looked up by their bytes through a hash
-// table of their indexes, and before it a bit per hash in a table small
-// enough to stay in the cache, so that most words of a large list cost a
-// hash of a multiplication or two and one look at a bit.
+// table of their indexes, and before it a filter that keeps three bits of
+// one 64-bit word for each, so that most words of a large list cost a hash
+// of two multiplications and one look at the filter.
 struct WordTable {
     std::vector<char> lines;
     std::vector<uint32_t> starts;  // each word's line; one more: where the next would go
