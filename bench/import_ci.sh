@@ -2,8 +2,9 @@
 # For CI: builds wordguess-list and the measuring tools in the benchmarks'
 # build folder, then runs bench/import_run.sh on Debian's English
 # dictionary.  Installs what a fresh Debian machine lacks for this,
-# the dictionary (wamerican) included.  Prints figures, and the speed
-# goals met or not yet; fails only when a run does.
+# the dictionary (wamerican) included.  Prints figures; fails when a run
+# does or a target is missed (bench/import_run.sh says which are targets
+# and which goals).
 #
 #   BENCH_BUILD_DIR  the build folder (default: build-bench)
 #   SIZE_MB, RUNS    passed on to bench/import_run.sh

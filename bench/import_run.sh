@@ -6,7 +6,10 @@
 # of each; the cost of the input alone (read, filtered, no list: a dry run)
 # is measured apart.  Then imports 100,000 and 2,000,000 generated words
 # into an empty list, once each, to show that the peak stays the same
-# whatever the input's size.  The speed goals are shown, met or not yet.
+# whatever the input's size.  Exits with status 1 when the import into an
+# empty list takes more than 1.5 times sort -u; the import into the large
+# list, less the input alone, within 3 times dd is a goal, shown but never
+# failed.
 #
 # usage: bench/import_run.sh [BUILD_DIR]      (default: build)
 #   WORDS    the input (default /usr/share/dict/words; without it, a
@@ -63,7 +66,10 @@ for ((run = 0; run < runs; run++)); do
     empty_summary=$(cat "$tmp/output")
     empty_bytes=$(wc -c <"$tmp/run/dic.txt")
 
+    # Flushed before it is timed, or the import's own flush would write
+    # the whole copy.
     cp "$tmp/large.txt" "$tmp/run/dic.txt"
+    sync "$tmp/run/dic.txt"
     cat "$tmp/run/dic.txt" >/dev/null
     read -r us kib status < <(timed "$tool" import "$tmp/words")
     [[ $status == 0 ]] || die "import into the large list ended with status $status"
@@ -86,6 +92,7 @@ median() {
     printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
+missed=0
 input_words=$(LC_ALL=C wc -w <"$tmp/words")
 large_words=$(LC_ALL=C wc -w <"$tmp/large.txt")
 echo "input: $source_name, $input_words words, $(wc -c <"$tmp/words") bytes"
@@ -98,7 +105,8 @@ awk -v e="$(median "${empty_us[@]}")" -v l="$(median "${large_us[@]}")" \
     -v dd="$(median "${dd_us[@]}")" -v input="$(median "${input_us[@]}")" \
     -v lk="$(median "${large_kib[@]}")" -v sk="$(median "${sort_kib[@]}")" \
     -v fk="$floor_kib" -v size="$size_mb" '
-# Goals not yet reached everywhere are shown, but fail no run.
+function verdict(ok) { if (!ok) missed++; return ok ? "met" : "MISSED" }
+# A goal not yet reached everywhere is shown, but fails no run.
 function goal(ok) { return ok ? "met" : "not yet" }
 BEGIN {
     printf "median time of one whole process, and its peak resident memory:\n"
@@ -108,12 +116,13 @@ BEGIN {
     printf "  %-32s %9.1f ms\n", "the input alone (--dry-run)", input / 1000
     printf "  %-32s %9.1f ms\n", "dd bs=1M of the " size " MB list", dd / 1000
     printf "  %-32s %12s %8d KiB\n", "(a process that does nothing)", "", fk
-    printf "import into an empty list / sort -u  %6.2f   goal <= 1.5   %s\n", e / s,
-           goal(e <= 1.5 * s)
+    printf "import into an empty list / sort -u  %6.2f   target <= 1.5   %s\n", e / s,
+           verdict(e <= 1.5 * s)
     printf "import into the large list / dd      %6.2f\n", l / dd
-    printf "  less the input alone, / dd         %6.2f   goal <= 3     %s\n", (l - input) / dd,
+    printf "  less the input alone, / dd         %6.2f   goal <= 3       %s\n", (l - input) / dd,
            goal(l - input <= 3 * dd)
-}'
+    exit missed ? 1 : 0
+}' || missed=1
 
 
 # The same generated words, 100,000 and 2,000,000 of them (about 20 MB).
@@ -127,4 +136,8 @@ for count in 100000 2000000; do
     awk -v n="$count" -v us="$us" -v kib="$kib" -v summary="$(cat "$tmp/output")" \
         'BEGIN { printf "  %9d words %9.1f ms %8d KiB   %s\n", n, us / 1000, kib, substr(summary, 1, 40) }'
 done
-
+if ((missed)); then
+    echo "targets: MISSED"
+    exit 1
+fi
+echo "targets: all met"

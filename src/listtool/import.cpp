@@ -6,8 +6,8 @@
 // in reading the input too, puts the list back as it was.
 //
 // Within a batch the candidates are a table, and each word of the list is
-// looked up in it.  A word of a later batch that an earlier one added is a
-// repeat: it stands after the words the list held before.
+// looked up in it (list_lookup.h).  A word of a later batch that an earlier
+// one added is a repeat: it stands after the words the list held before.
 #include "import.h"
 
 #include <cstdint>
@@ -17,20 +17,24 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "list_append.h"
 #include "list_files.h"
+#include "list_lookup.h"
 #include "list_platform.h"
-#include "list_scan.h"
 #include "messages.h"
 #include "word_scan.h"
 #include "word_table.h"
 #include "wordlist.h"
 
-// Twice the words a draw can reach: a batch of new words is shuffled as one.
-static const size_t BATCH_WORDS = 65536;
+// A dictionary of some 100,000 words is one batch, so the list is read
+// once; a batch of the longest words still takes under 10 MB.  Four times
+// the words a draw can reach: a batch of new words is shuffled as one.
+static const size_t BATCH_WORDS = 131072;
+
+// The new lines go out in writes of at most this many bytes.
+static const size_t WRITE_BYTES = 1024 * 1024;
 
 struct Tally {
     uint64_t added = 0;
@@ -40,9 +44,8 @@ struct Tally {
 };
 
 struct Batch {
-    std::vector<std::string> words;       // each once, in the input's order
-    std::unordered_set<std::string> seen;  // the same, to find repeats
-    std::vector<bool> listed;             // the list holds words[i]
+    WordTable words;           // each once, in the input's order
+    std::vector<bool> listed;  // the list holds word i
 };
 
 // The input files read in turn, a block at a time, split at white space as
@@ -72,9 +75,9 @@ static void take_piece(const WordRules &rules, const char *piece, size_t length,
         tally->skipped[skip]++;
         return;
     }
-    if (batch->seen.insert(word).second)
-        batch->words.push_back(word);
-    else
+    bool added;
+    word_table_add(&batch->words, word, strlen(word), &added);
+    if (!added)
         tally->repeated++;
 }
 
@@ -135,7 +138,7 @@ static bool next_block(Input *in, const WordRules &rules, Batch *batch, Tally *t
 // no part of its first word.
 static bool gather_batch(Input *in, const WordRules &rules, Batch *batch, Tally *tally)
 {
-    while (batch->words.size() < BATCH_WORDS) {
+    while (word_table_size(batch->words) < BATCH_WORDS) {
         if (in->pos == in->got && !next_block(in, rules, batch, tally))
             return !in->failed;
         unsigned char c = in->block[in->pos++];
@@ -160,77 +163,52 @@ static bool gather_batch(Input *in, const WordRules &rules, Batch *batch, Tally 
     return true;
 }
 
-// Marks every word of the batch the list holds, read as the game reads it.
-// Those among the list's first list_words words were there before; later
-// ones came from this import's earlier batches and count as repeats.
-// Reads to the end when to_the_end, and stores in *words_read how many
-// words it read.  False when a read failed: what the list holds is not
-// known then.
 // What a look for the batch in the list has found so far.
 struct Look {
     Batch *batch;
     Tally *tally;
-    const WordTable *table;
     uint64_t list_words;
     bool to_the_end;
-    uint64_t length_bits;  // bit n: a word of the batch is n bytes long
-    uint64_t count = 0, found = 0;
+    uint64_t found = 0;
 };
 
-static void look_up(void *context, const char *bytes, size_t length, uint64_t)
+static void found_in_list(void *context, uint32_t i, uint64_t words)
 {
     Look *look = (Look *)context;
-    if (length >= WORD_SIZE)
-        return;  // no word
-    look->count++;
-    // As the game compares: the bytes before any zero byte.
-    length = strnlen(bytes, length);
-    if (!((look->length_bits >> length) & 1))
-        return;
-    long i = word_table_find(*look->table, bytes, length);
     Batch *batch = look->batch;
-    if (i >= 0 && !batch->listed[i]) {
-        batch->listed[i] = true;
-        look->found++;
-        if (look->count > look->list_words)
-            look->tally->repeated++;
-        else
-            look->tally->listed++;
-    }
+    if (batch->listed[i])
+        return;
+    batch->listed[i] = true;
+    look->found++;
+    if (words > look->list_words)
+        look->tally->repeated++;
+    else
+        look->tally->listed++;
 }
 
-static void no_line_ends(void *, uint64_t)
+static bool found_them_all(void *context)
 {
+    Look *look = (Look *)context;
+    return !look->to_the_end && look->found == word_table_size(look->batch->words);
 }
 
-// Marks every word of the batch the list holds, read as the game reads it.
-// Those among the list's first list_words words were there before; later
-// ones came from this import's earlier batches and count as repeats.
-// Reads to the end when to_the_end, and stores in *words_read how many
-// words it read.  False when a read failed: what the list holds is not
-// known then.
-static bool mark_listed(Batch *batch, uint64_t list_words, bool to_the_end, Tally *tally,
-                        uint64_t *words_read)
+// Marks every word of the batch the list holds, read as the game reads it,
+// from list; none is marked when there is none.  Those among the list's
+// first list_words words were there before; later ones came from this
+// import's earlier batches and count as repeats.  Reads to the end when
+// to_the_end.  False when a read failed: what the list holds is not known
+// then.
+static bool mark_listed(Batch *batch, DicFile *list, uint64_t list_words, bool to_the_end,
+                        Tally *tally, ListLookup *lookup)
 {
-    batch->listed.assign(batch->words.size(), false);
-    WordTable table;
-    word_table_build(&table, &batch->words);
-    Look look = {batch, tally, &table, list_words, to_the_end, 0};
-    for (const std::string &word : batch->words)
-        look.length_bits |= (uint64_t)1 << word.size();
-    bool read = true;
-    DicFile file;
-    if (dic_file_open_for_reading(&file, DIC_FILE)) {
-        ListScan scan;
-        read = scan_list(&file, &scan, look_up, no_line_ends, &look, [](void *context) {
-            Look *look = (Look *)context;
-            return !look->to_the_end && look->found == look->batch->words.size();
-        });
-        dic_file_close(&file);
-    }
+    batch->listed.assign(word_table_size(batch->words), false);
+    *lookup = ListLookup();
+    if (!list)
+        return true;
+    Look look = {batch, tally, list_words, to_the_end};
+    bool read = look_up_list(list, batch->words, found_in_list, found_them_all, &look, lookup);
     if (!read)
         complain("%s: read error; nothing added", DIC_FILE);
-    *words_read = look.count;
     return read;
 }
 
@@ -238,29 +216,6 @@ static uint64_t shuffle_seed()
 {
     std::random_device device;
     return ((uint64_t)device() << 32) ^ device() ^ (uint64_t)time(nullptr);
-}
-
-// The batch's new words, each with its CR LF, shuffled unless the order is
-// kept.
-static std::string new_lines(const ImportOptions &options, const Batch &batch,
-                             std::mt19937_64 *generator, uint64_t *count)
-{
-    std::vector<const std::string *> fresh;
-    for (size_t i = 0; i < batch.words.size(); i++) {
-        if (!batch.listed[i])
-            fresh.push_back(&batch.words[i]);
-    }
-    if (!options.keep_order) {
-        for (size_t i = fresh.size(); i > 1; i--)
-            std::swap(fresh[i - 1], fresh[(*generator)() % i]);
-    }
-    std::string lines;
-    for (const std::string *word : fresh) {
-        lines += *word;
-        lines += "\r\n";
-    }
-    *count += fresh.size();
-    return lines;
 }
 
 // What one import keeps between its batches.
@@ -272,6 +227,62 @@ struct Import {
     std::mt19937_64 generator;
     Tally tally;
 };
+
+// The pass over the list saw where its content ends: the first write need
+// not look for it again.  The end holds while the file keeps the size it
+// had before the pass, which the write checks with its last byte.
+static void tell_content_end(ListAppend *append, uint64_t size, const ListLookup &lookup)
+{
+    append->end = {lookup.content_end, lookup.mark};
+    append->searched_size = size;
+    append->end_known = true;
+}
+
+// Writes lines, whole lines of length bytes.
+static bool write_lines(ListAppend *append, const char *lines, size_t length)
+{
+    AppendResult result = list_append_write(append, lines, length);
+    if (result == AppendResult::refused) {
+        complain("%s: a 0x1A before its end would hide new words; nothing added "
+                 "(wordguess-list check shows where)", DIC_FILE);
+        return false;
+    }
+    if (result == AppendResult::failed) {
+        complain("%s: the words could not be written; the list is as it was", DIC_FILE);
+        return false;
+    }
+    return true;
+}
+
+// Counts the batch's new words and writes them, each with its CR LF,
+// shuffled unless the order is kept.
+static bool add_new_words(Import *import, const Batch &batch)
+{
+    std::vector<uint32_t> fresh;
+    for (size_t i = 0; i < batch.listed.size(); i++) {
+        if (!batch.listed[i])
+            fresh.push_back((uint32_t)i);
+    }
+    if (!import->options->keep_order) {
+        for (size_t i = fresh.size(); i > 1; i--)
+            std::swap(fresh[i - 1], fresh[import->generator() % i]);
+    }
+    import->tally.added += fresh.size();
+    if (import->options->dry_run)
+        return true;
+    std::string lines;
+    for (size_t n = 0; n < fresh.size(); n++) {
+        lines.append(word_table_word(batch.words, fresh[n]),
+                     word_table_line_length(batch.words, fresh[n]));
+        bool last = n + 1 == fresh.size();
+        if (last || lines.size() + WORD_SIZE + 1 > WRITE_BYTES) {
+            if (!write_lines(&import->append, lines.data(), lines.size()))
+                return false;
+            lines.clear();
+        }
+    }
+    return true;
+}
 
 // Looks the batch up in the list and writes its new words, taking the
 // list's lock at the first batch.  full: more batches may follow.
@@ -285,28 +296,35 @@ static bool add_batch(Import *import, Batch *batch, bool full)
         }
         import->opened = true;
     }
+    // The list is read through the lock's own file, or without it in a dry
+    // run, when there may be none.
+    DicFile read_only;
+    DicFile *list = nullptr;
+    uint64_t size = 0;
+    if (!options.dry_run) {
+        list = &import->append.file;
+        if (!dic_file_size(list, &size)) {
+            complain("%s: read error; nothing added", DIC_FILE);
+            return false;
+        }
+    } else if (dic_file_open_for_reading(&read_only, DIC_FILE)) {
+        list = &read_only;
+    }
     // The first look counts the words of the list when later batches need
     // to tell them from this import's own.
     bool first = import->list_words == UINT64_MAX;
-    uint64_t words_read;
-    if (!mark_listed(batch, import->list_words, first && full, &import->tally, &words_read))
+    ListLookup lookup;
+    bool read = mark_listed(batch, list, import->list_words, first && full, &import->tally,
+                            &lookup);
+    if (list == &read_only)
+        dic_file_close(&read_only);
+    if (!read)
         return false;
     if (first)
-        import->list_words = words_read;
-    std::string lines = new_lines(options, *batch, &import->generator, &import->tally.added);
-    if (options.dry_run || lines.empty())
-        return true;
-    AppendResult result = list_append_write(&import->append, lines.data(), lines.size());
-    if (result == AppendResult::refused) {
-        complain("%s: a 0x1A before its end would hide new words; nothing added "
-                 "(wordguess-list check shows where)", DIC_FILE);
-        return false;
-    }
-    if (result == AppendResult::failed) {
-        complain("%s: the words could not be written; the list is as it was", DIC_FILE);
-        return false;
-    }
-    return true;
+        import->list_words = lookup.words;
+    if (!options.dry_run && lookup.whole)
+        tell_content_end(&import->append, size, lookup);
+    return add_new_words(import, *batch);
 }
 
 // Flushes what the batches wrote, or puts it back, and lets the list go.
@@ -362,17 +380,17 @@ int run_import(const ImportOptions &options)
     if (!options.keep_order)
         import->generator.seed(shuffle_seed());
     Batch batch;
+    word_table_reserve(&batch.words, BATCH_WORDS);
     bool done = true;
     for (;;) {
-        batch.words.clear();
-        batch.seen.clear();
+        word_table_clear(&batch.words);
         if (!gather_batch(input.get(), options.rules, &batch, &import->tally)) {
             done = false;
             break;
         }
-        if (batch.words.empty())
+        if (word_table_size(batch.words) == 0)
             break;
-        bool full = batch.words.size() >= BATCH_WORDS;
+        bool full = word_table_size(batch.words) >= BATCH_WORDS;
         if (!add_batch(import.get(), &batch, full)) {
             done = false;
             break;

@@ -1,5 +1,6 @@
 #include "word_filter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -50,6 +51,31 @@ static long count_letters(const char *text, size_t length)
     return count;
 }
 
+static bool outside_length(const WordRules &rules, long chars)
+{
+    return (rules.min_chars > 0 && chars < rules.min_chars) ||
+           (rules.max_chars > 0 && chars > rules.max_chars);
+}
+
+static bool ascii_letter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A word of the letters a-z and A-Z alone: the same bytes in UTF-8, in
+// CP949 and in the list, one character each, so no conversion is needed.
+static Skip make_ascii_word(const WordRules &rules, const char *piece, size_t length, char *word)
+{
+    if (length >= WORD_SIZE)
+        return SKIP_TOO_LONG;
+    if (outside_length(rules, (long)length))
+        return SKIP_LENGTH;
+    for (size_t i = 0; i < length; i++)
+        word[i] = piece[i] >= 'a' ? (char)(piece[i] - 'a' + 'A') : piece[i];
+    word[length] = '\0';
+    return SKIP_NONE;
+}
+
 Skip make_word(const WordRules &rules, const char *piece, size_t length, char *word)
 {
     // A CP949 character of two bytes is at most three in UTF-8.
@@ -57,6 +83,8 @@ Skip make_word(const WordRules &rules, const char *piece, size_t length, char *w
     size_t text_length = 0;
     if (length > PIECE_MAX)
         return SKIP_TOO_LONG;
+    if (std::all_of(piece, piece + length, ascii_letter))
+        return make_ascii_word(rules, piece, length, word);
     if (rules.from == Encoding::cp949) {
         if (!text_cp949_to_utf8(piece, length, text, sizeof text, &text_length))
             return SKIP_INVALID;
@@ -88,8 +116,7 @@ Skip make_word(const WordRules &rules, const char *piece, size_t length, char *w
     }
     if (cp949_length >= WORD_SIZE)
         return SKIP_TOO_LONG;
-    if ((rules.min_chars > 0 && chars < rules.min_chars) ||
-        (rules.max_chars > 0 && chars > rules.max_chars))
+    if (outside_length(rules, chars))
         return SKIP_LENGTH;
     memcpy(word, cp949, cp949_length);
     word[cp949_length] = '\0';

@@ -3,10 +3,15 @@
 // what it needs of a slot beside it, indexed by the slot.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "wordlist.h"
 
 // A hash of the bytes that spreads even short words over all 64 bits.
 uint64_t word_hash(const char *bytes, size_t length);
@@ -37,19 +42,181 @@ inline size_t hash_table_next(const HashTable &table, size_t slot)
 // The slot that holds hash, or the empty slot where it would go.
 size_t hash_table_find(const HashTable &table, uint64_t hash);
 
-// The words an import may add: a hash table of their indexes, and before
-// it a bit per hash in a table small enough to stay in the cache, so that
-// most words of a large list cost one hash and one look at a bit.
+// The words an import may add, each once, in the order they came: each
+// word's line (its bytes and CR LF) follows the one before, so that the
+// lines are ready to be written.  Looked up by their bytes through a hash
+// table of their indexes, and before it a filter that keeps three bits of
+// one 64-bit word for each, so that most words of a large list cost a hash
+// of two multiplications and one look at the filter.
 struct WordTable {
-    const std::vector<std::string> *words;
-    HashTable slots;
-    std::vector<uint32_t> index;  // the word in each used slot
-    std::vector<uint64_t> bits;   // bit (hash >> 32) & bit_mask: a word may have it
-    size_t bit_mask;
+    std::vector<char> lines;
+    std::vector<uint32_t> starts;  // each word's line; one more: where the next would go
+    std::vector<uint32_t> slots;  // a word's index and bits of its hash; 0: empty
+    // Words of filter bits, indexed by hash >> bit_shift: each word of the
+    // table has its three bits in one of them.
+    std::vector<uint64_t> bits;
+    unsigned bit_shift = 0;
 };
 
-// Fills the table for words, which must stay as they are while it is used.
-void word_table_build(WordTable *table, const std::vector<std::string> *words);
+// A word's hash as the table takes it, from the word's bytes in pieces of
+// eight, zero after its end, and at least two of them: each piece is mixed
+// in with a multiplication, the length too, so that a word and the same
+// bytes with zero bytes after them differ.  The first two pieces are mixed
+// side by side, the others one after the other.
+inline uint64_t candidate_hash_first(size_t length, uint64_t first, uint64_t second)
+{
+    uint64_t hash = ((first ^ 0x9E3779B97F4A7C15u ^ length) * 0xFF51AFD7ED558CCDu) ^
+                    (second * 0xC4CEB9FE1A85EC53u);
+    return hash ^ (hash >> 32);
+}
 
-// The index of the word of length bytes, or -1 when it is none of them.
-long word_table_find(const WordTable &table, const char *word, size_t length);
+inline uint64_t candidate_hash_step(uint64_t hash, uint64_t piece)
+{
+    hash = (hash ^ piece) * 0xFF51AFD7ED558CCDu;
+    return hash ^ (hash >> 32);
+}
+
+// The bytes of an 8-byte piece that the first count bytes fill (0 to 8),
+// whichever way round the machine stores numbers.
+constexpr uint64_t piece_mask(size_t count)
+{
+    if (count >= 8)
+        return ~0ull;
+    if (count == 0)
+        return 0;
+    if constexpr (std::endian::native == std::endian::little)
+        return ~0ull >> (64 - 8 * count);
+    else
+        return ~0ull << (64 - 8 * count);
+}
+
+struct PieceMasks {
+    uint64_t first, second;
+};
+
+// The masks of a word's first two pieces, by its length.
+constexpr std::array<PieceMasks, 17> make_piece_masks()
+{
+    std::array<PieceMasks, 17> masks = {};
+    for (size_t length = 0; length <= 16; length++)
+        masks[length] = {piece_mask(length), piece_mask(length < 8 ? 0 : length - 8)};
+    return masks;
+}
+inline constexpr std::array<PieceMasks, 17> PIECE_MASKS = make_piece_masks();
+
+inline uint64_t load_piece(const unsigned char *bytes)
+{
+    uint64_t piece;
+    memcpy(&piece, bytes, sizeof piece);
+    return piece;
+}
+
+// The first two pieces of the word of length bytes (at most WORD_SIZE - 1)
+// at bytes, which must be followed by at least 16 more bytes that can be
+// read: whole pieces of eight are read, and the bytes past the word masked
+// off, so that a word of 16 bytes or fewer takes no branch.
+inline void candidate_pieces(const unsigned char *bytes, size_t length, uint64_t *first,
+                             uint64_t *second)
+{
+    const PieceMasks &masks = PIECE_MASKS[length < 16 ? length : 16];
+    *first = load_piece(bytes) & masks.first;
+    *second = load_piece(bytes + 8) & masks.second;
+}
+
+// The hash of that word, its first two pieces mixed in already.
+inline uint64_t candidate_hash_rest(const unsigned char *bytes, size_t length, uint64_t hash)
+{
+    for (size_t at = 16; at < length; at += 8)
+        hash = candidate_hash_step(hash, load_piece(bytes + at) & piece_mask(length - at));
+    return hash;
+}
+
+inline uint64_t candidate_hash_padded(const unsigned char *bytes, size_t length)
+{
+    uint64_t first, second;
+    candidate_pieces(bytes, length, &first, &second);
+    return candidate_hash_rest(bytes, length, candidate_hash_first(length, first, second));
+}
+
+// The same hash of a word (at most WORD_SIZE - 1 bytes) with nothing
+// readable past it.
+uint64_t candidate_hash(const char *word, size_t length);
+
+// The most words a table holds.
+constexpr size_t WORD_TABLE_MOST = 1 << 19;
+
+// Empties the table; a table is used after this only.
+void word_table_clear(WordTable *table);
+
+// Makes room for count words at once, so that adding them copies nothing
+// again: room that is not filled takes no memory from the system yet.
+void word_table_reserve(WordTable *table, size_t count);
+
+// The number of words in the table.
+inline size_t word_table_size(const WordTable &table)
+{
+    return table.starts.size() - 1;
+}
+
+// Adds the word (1 to WORD_SIZE - 1 bytes, no CR or LF) unless the table
+// holds it already, and returns its index.  *added tells which.  The table
+// must hold fewer than WORD_TABLE_MOST words.
+uint32_t word_table_add(WordTable *table, const char *word, size_t length, bool *added);
+
+// Three bits of 64 for each of 1024 hashes: a word has the bits of its
+// hash's lowest ten bits in the word of bits its upper ones choose.
+constexpr std::array<uint64_t, 1024> make_filter_patterns()
+{
+    std::array<uint64_t, 1024> patterns = {};
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    for (uint64_t &pattern : patterns) {
+        for (int bit = 0; bit < 3; bit++) {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            pattern |= 1ull << (state >> 58);
+        }
+    }
+    return patterns;
+}
+inline constexpr std::array<uint64_t, 1024> FILTER_PATTERNS = make_filter_patterns();
+
+inline uint64_t filter_bits(uint64_t hash)
+{
+    return FILTER_PATTERNS[hash & 1023];
+}
+
+// Whether a word of this hash may be in the table: when false it is not.
+inline bool word_table_may_hold(const WordTable &table, uint64_t hash)
+{
+    uint64_t bits = filter_bits(hash);
+    return (table.bits[hash >> table.bit_shift] & bits) == bits;
+}
+
+// The index of the word of length bytes and this hash, or -1 when it is
+// none of the table's.
+long word_table_find_hashed(const WordTable &table, const char *word, size_t length,
+                            uint64_t hash);
+
+inline long word_table_find(const WordTable &table, const char *word, size_t length)
+{
+    if (length >= WORD_SIZE)
+        return -1;
+    uint64_t hash = candidate_hash(word, length);
+    if (!word_table_may_hold(table, hash))
+        return -1;
+    return word_table_find_hashed(table, word, length, hash);
+}
+
+// The word of index i, and its line: the word and CR LF.
+inline const char *word_table_word(const WordTable &table, size_t i)
+{
+    return table.lines.data() + table.starts[i];
+}
+
+inline size_t word_table_line_length(const WordTable &table, size_t i)
+{
+    return table.starts[i + 1] - table.starts[i];
+}
+
+// Fills the table with words, each at its index when they are all
+// different.
+void word_table_build(WordTable *table, const std::vector<std::string> *words);

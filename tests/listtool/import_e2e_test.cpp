@@ -416,6 +416,48 @@ TEST(ListToolImportBatches, AFailureInALaterBatchPutsTheListBack)
     }
 }
 
+// Two batches of the size they have now, 131,072 words: a word the list
+// held that comes in the second, words of the first that come again in
+// the second, and a write of the second that fails, which takes back the
+// first.
+TEST(ListToolImportBatches, TwoBatchesOfTodaysSize)
+{
+    const int words = 140000;
+    std::string list = "PLUM\r\n";
+    for (int n : {3, 135000})
+        list += batch_word(n) + "\r\n";
+    for (bool fails_writing : {false, true}) {
+        SCOPED_TRACE(fails_writing ? "write" : "all");
+        TempDir dir;
+        dir.write("dic.txt", list);
+        dir.write("input.txt", many_words(0, words) + many_words(100, 110));
+        RunOptions options = list_options(dir.path(), {"import", "input.txt"});
+        if (fails_writing)
+            options.in_child = file_size_limit(950000);  // the first batch's lines, not all
+        RunResult run = run_piped(options);
+        std::string after = dir.read("dic.txt");
+        if (fails_writing) {
+            EXPECT_EQ(run.out, "wordguess-list: dic.txt: the words could not be written; the "
+                               "list is as it was\n");
+            EXPECT_EQ(run.exit_code, 2);
+            EXPECT_EQ(after, list);
+            continue;
+        }
+        EXPECT_EQ(run.out.substr(0, 46), "added 139998, already there 2, repeated 10, sk") << run.out;
+        EXPECT_EQ(run.exit_code, 0);
+        ASSERT_EQ(after.substr(0, list.size()), list);
+        std::vector<std::string> lines = crlf_lines(after.substr(list.size()));
+        std::sort(lines.begin(), lines.end());
+        std::vector<std::string> expected;
+        for (int i = 0; i < words; i++) {
+            if (i != 3 && i != 135000)
+                expected.push_back(batch_word(i));
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_TRUE(lines == expected) << lines.size() << " lines";
+    }
+}
+
 TEST(ListToolHelp, HelpAndVersion)
 {
     TempDir dir;

@@ -97,4 +97,26 @@ TEST(ListToolWordFilterLength, CountsCharactersNotBytes)
     EXPECT_EQ(make_word(rules, "a'", 2, word), SKIP_NOT_LETTERS);
 }
 
+// Letters a-z and A-Z alone take a path of their own: the same rules in
+// either encoding, the letters a, z, A and Z at the edges.
+TEST(ListToolWordFilterLetters, SameRulesInEitherEncoding)
+{
+    for (Encoding from : {Encoding::utf8, Encoding::cp949}) {
+        WordRules rules = {from, 0, 0};
+        char word[WORD_SIZE];
+        ASSERT_EQ(make_word(rules, "azAZ", 4, word), SKIP_NONE);
+        EXPECT_STREQ(word, "AZAZ");
+        EXPECT_EQ(make_word(rules, std::string(39, 'z').c_str(), 39, word), SKIP_NONE);
+        EXPECT_EQ(make_word(rules, std::string(40, 'Z').c_str(), 40, word), SKIP_TOO_LONG);
+        EXPECT_EQ(make_word(rules, "a@", 2, word), SKIP_NOT_LETTERS);
+        EXPECT_EQ(make_word(rules, "a`", 2, word), SKIP_NOT_LETTERS);
+        EXPECT_EQ(make_word(rules, "a[", 2, word), SKIP_NOT_LETTERS);
+        EXPECT_EQ(make_word(rules, "a{", 2, word), SKIP_NOT_LETTERS);
+        rules = {from, 3, 4};
+        EXPECT_EQ(make_word(rules, "ab", 2, word), SKIP_LENGTH);
+        EXPECT_EQ(make_word(rules, "abcde", 5, word), SKIP_LENGTH);
+        EXPECT_EQ(make_word(rules, "abcd", 4, word), SKIP_NONE);
+    }
+}
+
 }  // namespace
