@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "check.h"
+#include "fuzz_folder.h"
 #include "list_platform.h"
 #include "wordlist.h"
 
@@ -366,10 +367,7 @@ std::string checked_report(int *status)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    const char *base = getenv("TMPDIR");
-    std::string dir = std::string(base && *base ? base : "/tmp") + "/wordguess-fuzz-XXXXXX";
-    if (!mkdtemp(dir.data()))
-        abort();
+    std::string dir = make_fuzz_folder();
     list_path = dir + "/dic.txt";
     list_fd = open(list_path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     if (list_fd < 0)

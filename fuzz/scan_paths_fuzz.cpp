@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_folder.h"
 #include "word_reader.h"
 
 namespace {
@@ -101,10 +102,7 @@ void expect_word(const Path &path, const std::vector<std::string> &words, size_t
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    const char *base = getenv("TMPDIR");
-    std::string dir = std::string(base && *base ? base : "/tmp") + "/wordguess-fuzz-XXXXXX";
-    if (!mkdtemp(dir.data()))
-        abort();
+    std::string dir = make_fuzz_folder();
     list_path = dir + "/dic.txt";
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "fuzz_folder.h"
 #include "word_reader.h"
 
 namespace {
@@ -63,10 +64,7 @@ void write_list(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    const char *base = getenv("TMPDIR");
-    std::string dir = std::string(base && *base ? base : "/tmp") + "/wordguess-fuzz-XXXXXX";
-    if (!mkdtemp(dir.data()))
-        abort();
+    std::string dir = make_fuzz_folder();
     list_path = dir + "/dic.txt";
     return 0;
 }
