@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "dic_file.h"
-#include "read_ahead.h"
 #include "wordlist.h"
 
 
@@ -25,8 +24,6 @@ bool word_reader_open(WordReader *reader, const char *path)
     reader->block_size = sizeof reader->block;
     reader->window_size = MAP_WINDOW_SIZE;
     reader->mapping = false;
-    reader->read_ahead = true;
-    reader->ahead = false;
     reader->scanner = Scanner::fast;
     reader->resume = WordScan();
     reader->mark_count = 0;
@@ -59,10 +56,7 @@ static bool refill(WordReader *reader)
         return false;
     reader->pos = 0;
     size_t got = 0;
-    if (reader->ahead) {
-        if (!read_ahead_next(&reader->bytes, &got))
-            reader->failed = true;
-    } else if (!map_window(reader, &got)) {
+    if (!map_window(reader, &got)) {
         reader->bytes = reader->block;
         if (!dic_file_read_at(&reader->file, reader->offset, (char *)reader->block,
                               reader->block_size, &got))
@@ -136,18 +130,6 @@ static void mark_place(WordReader *reader, const WordScan &scan, uint64_t blocks
     reader->marks[reader->mark_count++] = {reader->offset, scan};
 }
 
-// The bytes handed out by the reading ahead end with it.
-static void stop_reading_ahead(WordReader *reader)
-{
-    if (!reader->ahead)
-        return;
-    read_ahead_stop();
-    reader->ahead = false;
-    reader->bytes = reader->block;
-    reader->pos = 0;
-    reader->len = 0;
-}
-
 int64_t count_words(WordReader *reader)
 {
     bool from_start = reader->offset == 0 && reader->pos == 0 && reader->len == 0 &&
@@ -157,15 +139,12 @@ int64_t count_words(WordReader *reader)
     WordScan scan = reader->resume;
     reader->resume = WordScan();
     uint64_t blocks = 0;
-    reader->ahead = from_start && reader->read_ahead && !reader->mapping &&
-                    read_ahead_start(&reader->file, reader->offset);
     do {
         scan_count(reader->scanner, &scan, reader->bytes + reader->pos, reader->len - reader->pos);
         reader->pos = reader->len;
         if (from_start && !reader->content_over)
             mark_place(reader, scan, ++blocks);
     } while (refill(reader));
-    stop_reading_ahead(reader);
     return scan.count;
 }
 
@@ -230,7 +209,6 @@ int64_t word_reader_rewind_near(WordReader *reader, int64_t n)
 
 void word_reader_close(WordReader *reader)
 {
-    stop_reading_ahead(reader);
     dic_file_unmap(&reader->view);
     dic_file_close(&reader->file);
 }

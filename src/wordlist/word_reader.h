@@ -48,8 +48,6 @@ struct WordReader {
     size_t block_size;
     size_t window_size;  // a multiple of DIC_VIEW_ALIGN
     bool mapping;        // false from word_reader_open
-    bool read_ahead;     // a count from the start reads on a thread (read_ahead.h): true
-    bool ahead;          // the count reads so now
     Scanner scanner;
     WordScan resume;  // where the next skip or count starts from
     ReadMark marks[READ_MARKS];

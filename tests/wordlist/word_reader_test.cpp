@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include "harness.h"
-#include "read_ahead.h"
 #include "word_text.h"
 
 struct ListCase {
@@ -74,8 +73,6 @@ protected:
             return false;
         reader->block_size = block_size;
         reader->mapping = window_size > 0;
-        // As the program reads: the count on a thread of its own.
-        reader->read_ahead = block_size == READ_BLOCK_SIZE && window_size == 0;
         if (window_size > 0)
             reader->window_size = window_size;
         reader->scanner = GetParam();
@@ -174,44 +171,6 @@ TEST_P(ReaderTest, CountThenReadOnFromWhereReadingStopped)
     ASSERT_TRUE(read_word(&reader, word));
     EXPECT_STREQ(word, "FOUR");
     word_reader_close(&reader);
-}
-
-// Lists of several of the blocks read ahead, with words across their
-// ends and an end mark within one: the count and the words reached from
-// its marks are those of a count that reads as it goes.
-TEST_P(ReaderTest, ReadingAheadCountsAsReadingAsItGoes)
-{
-    std::mt19937 gen(43);
-    std::uniform_int_distribution<int> length(1, 45), letter('A', 'Z'), gap(1, 3);
-    std::string content;
-    while (content.size() < 3 * READ_AHEAD_BLOCK_SIZE + 1000) {
-        content += std::string((size_t)length(gen), (char)letter(gen));
-        content += gap(gen) == 1 ? " " : "\r\n";
-    }
-    for (bool marked : {false, true}) {
-        std::string list = content;
-        if (marked)
-            list[2 * READ_AHEAD_BLOCK_SIZE + 77] = '\x1A';
-        SCOPED_TRACE(marked ? "an end mark in the third block" : "no end mark");
-        std::vector<std::string> words = split_words(list.substr(0, list.find('\x1A')));
-        static WordReader ahead, plain;
-        ASSERT_TRUE(open(&ahead, list, READ_BLOCK_SIZE));
-        ASSERT_TRUE(open(&plain, list, READ_BLOCK_SIZE));
-        ASSERT_TRUE(ahead.read_ahead);
-        plain.read_ahead = false;
-        const int64_t total = (int64_t)words.size();
-        ASSERT_EQ(count_words(&plain), total);
-        ASSERT_EQ(count_words(&ahead), total);
-        for (int64_t n : {(int64_t)0, total / 3, total / 2, total - 1}) {
-            int64_t passed = word_reader_rewind_near(&ahead, n);
-            ASSERT_EQ(skip_words(&ahead, n - passed), n - passed);
-            char word[WORD_SIZE];
-            ASSERT_TRUE(read_word(&ahead, word));
-            EXPECT_STREQ(word, words[(size_t)n].c_str()) << "word " << n;
-        }
-        word_reader_close(&ahead);
-        word_reader_close(&plain);
-    }
 }
 
 // A file that grew after it was opened: the mapped part, then the rest read.
