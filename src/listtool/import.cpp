@@ -228,15 +228,6 @@ struct Import {
     Tally tally;
 };
 
-// The pass over the list saw where its content ends: the first write need
-// not look for it again.  The end holds while the file keeps the size it
-// had before the pass, which the write checks with its last byte.
-static void tell_content_end(ListAppend *append, uint64_t size, const ListLookup &lookup)
-{
-    append->end = {lookup.content_end, lookup.mark};
-    append->searched_size = size;
-    append->end_known = true;
-}
 
 // Writes lines, whole lines of length bytes.
 static bool write_lines(ListAppend *append, const char *lines, size_t length)
@@ -322,8 +313,9 @@ static bool add_batch(Import *import, Batch *batch, bool full)
         return false;
     if (first)
         import->list_words = lookup.words;
+    // The pass saw where the content ends: the first write need not look again.
     if (!options.dry_run && lookup.whole)
-        tell_content_end(&import->append, size, lookup);
+        list_append_know_end(&import->append, size, {lookup.content_end, lookup.mark});
     return add_new_words(import, *batch);
 }
 

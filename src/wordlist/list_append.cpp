@@ -14,6 +14,13 @@ bool list_append_begin(ListAppend *append, const char *path)
     return dic_file_open_locked(&append->file, path, &append->created);
 }
 
+void list_append_know_end(ListAppend *append, uint64_t size, LookupEnd end)
+{
+    append->end = end;
+    append->searched_size = size;
+    append->end_known = true;
+}
+
 Lookup list_append_holds(ListAppend *append, const char *word)
 {
     append->end_known = false;

@@ -51,6 +51,12 @@ bool list_append_begin(ListAppend *append, const char *path);
 // Looks word up in the locked file (see word_find.h).
 Lookup list_append_holds(ListAppend *append, const char *word);
 
+// Tells the append where the readable content ends, as a search of the
+// whole file, size bytes long, under this lock found it: the first lines
+// need not look for it again.  It holds while the file keeps that size,
+// which the write checks with its last byte.
+void list_append_know_end(ListAppend *append, uint64_t size, LookupEnd end);
+
 // Adds lines (length bytes of whole lines, each ending in CR LF) at the end
 // of the file, then forces them to the disk.  Before the first lines a
 // 0x1A as the file's very last byte is dropped, and a last line without a
