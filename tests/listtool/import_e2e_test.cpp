@@ -349,7 +349,7 @@ std::string batch_word(int n)
     return word;
 }
 
-const int MANY = 70000;  // more than one batch of 65,536
+const int MANY = 140000;  // more than one batch of 131,072
 
 std::string many_words(int from, int to)
 {
@@ -367,7 +367,7 @@ TEST(ListToolImportBatches, EveryWordOnceWithRepeatsAcrossBatches)
     // Words of the first batch come again in the second.
     dir.write("input.txt", many_words(0, MANY) + many_words(100, 110));
     RunResult run = run_list(dir.path(), {"import", "input.txt"});
-    EXPECT_EQ(run.out.substr(0, 45), "added 69999, already there 1, repeated 10, sk") << run.out;
+    EXPECT_EQ(run.out.substr(0, 45), "added 139999, already there 1, repeated 10, s") << run.out;
     EXPECT_EQ(run.exit_code, 0);
     std::string after = dir.read("dic.txt");
     ASSERT_EQ(after.substr(0, list.size()), list);
@@ -401,7 +401,7 @@ TEST(ListToolImportBatches, AFailureInALaterBatchPutsTheListBack)
             RunOptions options = list_options(dir.path(), args);
             // Room for the first batch's lines, not for all.
             if (fails_writing)
-                options.in_child = file_size_limit(480000);
+                options.in_child = file_size_limit(950000);
             RunResult run = run_piped(options);
             EXPECT_EQ(run.out, fails_writing ? "wordguess-list: dic.txt: the words could not be "
                                                "written; the list is as it was\n"
