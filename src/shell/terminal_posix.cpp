@@ -188,10 +188,15 @@ static void catch_signal(int signal_number, void (*handler)(int))
     struct sigaction action = {};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);  // one handler at a time
-    // A read from the background stops the program before it takes
-    // anything, and the shell may take the keys meanwhile: once the program
-    // is continued that read must not wait for more, but see the resume.
-    action.sa_flags = signal_number == SIGTTIN ? 0 : SA_RESTART;
+    // A read of keys must not go on waiting once the program is continued
+    // or the window resized, but return to see the resume or the resize: a
+    // read from the background stops before it takes anything, and a read
+    // that began as the shell gave the terminal back, after the shell took
+    // the keys that woke it, would wait for more.  Every call the program
+    // makes that may wait is made again after EINTR.
+    bool interrupts = signal_number == SIGTTIN || signal_number == SIGCONT ||
+                      signal_number == SIGWINCH;
+    action.sa_flags = interrupts ? 0 : SA_RESTART;
     struct sigaction previous;
     if (sigaction(signal_number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
         return;  // not a signal the process may catch, or ignored
