@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,8 +18,8 @@
 #include "list_platform.h"
 #include "list_scan.h"
 #include "messages.h"
-#include "shared_hashes.h"
 #include "random.h"
+#include "shared_hashes.h"
 #include "word_scan.h"
 #include "wordlist.h"
 #include "word_table.h"

@@ -34,29 +34,6 @@ uint64_t word_hash(const char *bytes, size_t length)
     return hash ^ (hash >> 33);
 }
 
-void hash_table_init(HashTable *table, size_t count)
-{
-    size_t size = 16;
-    while (size < 2 * count)
-        size *= 2;
-    table->hashes.assign(size, 0);
-    table->mask = size - 1;
-}
-
-size_t hash_table_start(const HashTable &table, uint64_t hash)
-{
-    return (size_t)((hash * 0x9E3779B97F4A7C15u) >> 32) & table.mask;
-}
-
-size_t hash_table_find(const HashTable &table, uint64_t hash)
-{
-    uint64_t key = hash_table_key(hash);
-    size_t slot = hash_table_start(table, hash);
-    while (table.hashes[slot] != 0 && table.hashes[slot] != key)
-        slot = hash_table_next(table, slot);
-    return slot;
-}
-
 uint64_t candidate_hash(const char *word, size_t length)
 {
     unsigned char padded[WORD_SIZE + 16] = {};

@@ -1,6 +1,6 @@
-// Words looked up by their bytes while a list is read, through one kind of
-// table: open addressing over the words' 64-bit hashes, each use keeping
-// what it needs of a slot beside it, indexed by the slot.
+// Words by their hashes: the check's hash of a word, and the import's
+// table of the words it may add, looked up by their bytes while a list is
+// read.
 #pragma once
 
 #include <array>
@@ -15,32 +15,6 @@
 
 // A hash of the bytes that spreads even short words over all 64 bits.
 uint64_t word_hash(const char *bytes, size_t length);
-
-struct HashTable {
-    std::vector<uint64_t> hashes;  // 0 is an empty slot: a hash of 0 is kept as 1
-    size_t mask = 0;
-};
-
-// Empties the table and gives it room for count hashes, at most half full
-// so that a look costs one probe or two.
-void hash_table_init(HashTable *table, size_t count);
-
-// The hash as a slot keeps it.
-inline uint64_t hash_table_key(uint64_t hash)
-{
-    return hash ? hash : 1;
-}
-
-// The first slot to look at for hash, and the one after slot.
-size_t hash_table_start(const HashTable &table, uint64_t hash);
-
-inline size_t hash_table_next(const HashTable &table, size_t slot)
-{
-    return (slot + 1) & table.mask;
-}
-
-// The slot that holds hash, or the empty slot where it would go.
-size_t hash_table_find(const HashTable &table, uint64_t hash);
 
 // The words an import may add, each once, in the order they came: each
 // word's line (its bytes and CR LF) follows the one before, so that the
