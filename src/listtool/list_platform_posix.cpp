@@ -23,7 +23,18 @@ void *list_memory_reserve(size_t bytes)
 {
     void *at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
                     -1, 0);
-    return at == MAP_FAILED ? nullptr : at;
+    if (at == MAP_FAILED)
+        return nullptr;
+#ifdef MADV_HUGEPAGE
+    // Large pages where the system has them: under a hypervisor that maps
+    // each small page on its first touch, even pages made ready ahead cost
+    // some 7 µs each, and 2 MiB pages spare nearly all of it.  A small
+    // pool gains little and would grow to a whole large page.
+    const size_t large_pool = 16 * 1024 * 1024;
+    if (bytes >= large_pool)
+        madvise(at, bytes, MADV_HUGEPAGE);
+#endif
+    return at;
 }
 
 bool list_memory_prepare(void *at, size_t bytes)
