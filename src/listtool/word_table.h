@@ -35,12 +35,16 @@ struct WordTable {
 // A word's hash as the table takes it, from the word's bytes in pieces of
 // eight, zero after its end, and at least two of them: each piece is mixed
 // in with a multiplication, the length too, so that a word and the same
-// bytes with zero bytes after them differ.  The first two pieces are mixed
-// side by side, the others one after the other.
+// bytes with zero bytes after them differ.  The first two pieces and the
+// length are mixed side by side, the other pieces one after the other.
+// Not word_hash, which gathers a word's last bytes one at a time and mixes
+// every piece after the one before: the import's pass took twice as long
+// with it.  The length has a product of its own: put into the first
+// piece's bytes, it made 03 and 00 00 one hash.
 inline uint64_t candidate_hash_first(size_t length, uint64_t first, uint64_t second)
 {
-    uint64_t hash = ((first ^ 0x9E3779B97F4A7C15u ^ length) * 0xFF51AFD7ED558CCDu) ^
-                    (second * 0xC4CEB9FE1A85EC53u);
+    uint64_t hash = ((first ^ 0x9E3779B97F4A7C15u) * 0xFF51AFD7ED558CCDu) ^
+                    (second * 0xC4CEB9FE1A85EC53u) ^ (length * 0xD6E8FEB86659FD93u);
     return hash ^ (hash >> 32);
 }
 
