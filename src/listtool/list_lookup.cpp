@@ -24,6 +24,14 @@ struct Seen {
     uint64_t first, second;
 };
 
+// A word's slot: its hash mixed once more, as the bits of the hashes of
+// words alike but for a byte or two are alike in their own ways.
+static size_t seen_slot(uint64_t hash)
+{
+    static_assert(SEEN_SLOTS == 1 << 12);
+    return (size_t)((hash * 0x9E3779B97F4A7C15u) >> 52);
+}
+
 struct Pass {
     const WordTable *table;
     FoundVisitor found;
@@ -36,7 +44,7 @@ struct Pass {
 static void look_further(const Pass *pass, const unsigned char *word, size_t length,
                          uint64_t hash, uint64_t first, uint64_t second, uint64_t words)
 {
-    Seen *seen = length <= 16 ? &pass->seen[(hash >> 32) % SEEN_SLOTS] : nullptr;
+    Seen *seen = length <= 16 ? &pass->seen[seen_slot(hash)] : nullptr;
     if (seen && seen->first == first && seen->second == second)
         return;  // found before
     long i = word_table_find_hashed(*pass->table, (const char *)word, length, hash);
