@@ -85,7 +85,7 @@ CHECK = {
 # candidates among the list's words; the rest is the list.
 LOOKUP = {
     "blocks_of_one": b"\x00",
-    "blocks_of_sixteen": b"\x2e",
+    "blocks_of_sixteen": b"\x2f",
     "whole_block": b"\x0a",
 }
 
