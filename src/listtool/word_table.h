@@ -21,7 +21,7 @@ uint64_t word_hash(const char *bytes, size_t length);
 // lines are ready to be written.  Looked up by their bytes through a hash
 // table of their indexes, and before it a filter that keeps three bits of
 // one 64-bit word for each, so that most words of a large list cost a hash
-// of two multiplications and one look at the filter.
+// of three multiplications side by side and one look at the filter.
 struct WordTable {
     std::vector<char> lines;
     std::vector<uint32_t> starts;  // each word's line; one more: where the next would go
