@@ -80,6 +80,15 @@ CHECK = {
     "past_the_draw": b"\x0f\x09AAAA\r\nLAST\r\n",
 }
 
+# A lookup seed: the first byte picks the blocks' size (modulo 11: 1, 2, 7,
+# 16, 39, 40, 64, 65, 100, 4096 or 64 KiB) and, by its eleventh part, the
+# candidates among the list's words; the rest is the list.
+LOOKUP = {
+    "blocks_of_one": b"\x00",
+    "blocks_of_sixteen": b"\x2f",
+    "whole_block": b"\x0a",
+}
+
 
 def main():
     for name, data in WORD_READER.items():
@@ -88,6 +97,9 @@ def main():
             write("scan_paths", name + suffix, place + data)
     for name, data in CHECK.items():
         write("check", name, data)
+    for name, first in LOOKUP.items():
+        for list_name, data in WORD_READER.items():
+            write("lookup", name + "_" + list_name, first + data)
     for name, (dic, stdin) in DIALOGUE.items():
         write("dialogue", name, dialogue_seed(dic, stdin))
 

@@ -25,16 +25,6 @@ WordReader reader;  // 64 KiB: not on the stack
     abort();
 }
 
-void write_list(const std::string &content)
-{
-    FILE *fp = fopen(list_path.c_str(), "wb");
-    if (!fp || fwrite(content.data(), 1, content.size(), fp) != content.size() ||
-        fclose(fp) != 0) {
-        perror(list_path.c_str());
-        abort();
-    }
-}
-
 // The first byte of the input picks how far before the first window's end
 // the list proper starts, and what stands before it: white space, or a
 // word's bytes that run into the list's first word.  The second picks the
@@ -109,7 +99,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    write_list(list_content(data, size));
+    write_fuzz_list(list_path, list_content(data, size));
     const std::vector<std::string> words = words_one_by_one();
     const int64_t count = (int64_t)words.size();
     // Where to skip to: anywhere from the first word to past the last.

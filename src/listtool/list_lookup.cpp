@@ -24,6 +24,14 @@ struct Seen {
     uint64_t first, second;
 };
 
+// A word's slot: its hash mixed once more, as the bits of the hashes of
+// words alike but for a byte or two are alike in their own ways.
+static size_t seen_slot(uint64_t hash)
+{
+    static_assert(SEEN_SLOTS == 1 << 12);
+    return (size_t)((hash * 0x9E3779B97F4A7C15u) >> 52);
+}
+
 struct Pass {
     const WordTable *table;
     FoundVisitor found;
@@ -36,7 +44,7 @@ struct Pass {
 static void look_further(const Pass *pass, const unsigned char *word, size_t length,
                          uint64_t hash, uint64_t first, uint64_t second, uint64_t words)
 {
-    Seen *seen = length <= 16 ? &pass->seen[hash % SEEN_SLOTS] : nullptr;
+    Seen *seen = length <= 16 ? &pass->seen[seen_slot(hash)] : nullptr;
     if (seen && seen->first == first && seen->second == second)
         return;  // found before
     long i = word_table_find_hashed(*pass->table, (const char *)word, length, hash);
@@ -109,20 +117,18 @@ static void take_words(Pass *pass, unsigned char *buffer, size_t from, size_t en
     Taker taker = {pass, pass->table->bits.data(), pass->table->bit_shift, pass->words};
     bool inside = *in_word;
     size_t start = *word_start;
-    uint64_t zeros_before = 0;
+    // A zero byte, where the game's copy of a word ends, is rare in a list:
+    // a block without one is taken without a look for it in each word.
+    bool zeros = memchr(buffer + from, 0, end - from) != nullptr;
     for (size_t base = from; base < end; base += CHUNK) {
         const unsigned char *chunk = buffer + base;
         size_t size = end - base < CHUNK ? end - base : CHUNK;
         uint64_t valid = size == CHUNK ? ~0ull : ~0ull >> (CHUNK - size);
         uint64_t word = word_byte_mask_vector(chunk) & valid;
-        // A word ends in the chunk it began in or the next: no longer one
-        // reaches further.
-        uint64_t zeros = byte_mask(chunk, 0) & valid;
-        if ((zeros | zeros_before) != 0) [[unlikely]]
+        if (zeros) [[unlikely]]
             take_chunk(&taker, buffer, base, word, valid, true, &inside, &start);
         else
             take_chunk(&taker, buffer, base, word, valid, false, &inside, &start);
-        zeros_before = zeros;
         inside = (word >> (size - 1)) & 1;
     }
     pass->words = taker.words;

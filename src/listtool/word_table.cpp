@@ -81,6 +81,10 @@ static size_t find_slot(const WordTable &table, const char *word, size_t length,
     }
 }
 
+// The index of a word of filter bits stays above the bits that choose the
+// pattern: the slots are at most twice the words.
+static_assert(64 - std::countr_zero(WORD_TABLE_MOST) >= 42);
+
 static void set_bits(WordTable *table, uint64_t hash)
 {
     table->bits[hash >> table->bit_shift] |= filter_bits(hash);

@@ -21,7 +21,7 @@ uint64_t word_hash(const char *bytes, size_t length);
 // lines are ready to be written.  Looked up by their bytes through a hash
 // table of their indexes, and before it a filter that keeps three bits of
 // one 64-bit word for each, so that most words of a large list cost a hash
-// of two multiplications and one look at the filter.
+// of three multiplications side by side and one look at the filter.
 struct WordTable {
     std::vector<char> lines;
     std::vector<uint32_t> starts;  // each word's line; one more: where the next would go
@@ -35,13 +35,18 @@ struct WordTable {
 // A word's hash as the table takes it, from the word's bytes in pieces of
 // eight, zero after its end, and at least two of them: each piece is mixed
 // in with a multiplication, the length too, so that a word and the same
-// bytes with zero bytes after them differ.  The first two pieces are mixed
-// side by side, the others one after the other.
+// bytes with zero bytes after them differ.  The first two pieces and the
+// length are mixed side by side, the other pieces one after the other.
+// Not word_hash, which gathers a word's last bytes one at a time and mixes
+// every piece after the one before: the import's pass took twice as long
+// with it.  The length has a product of its own: put into the first
+// piece's bytes, it made 03 and 00 00 one hash.  The lowest bits of a word
+// of eight bytes or fewer depend on its first bytes only: the filter takes
+// upper ones, the table mixes them first.
 inline uint64_t candidate_hash_first(size_t length, uint64_t first, uint64_t second)
 {
-    uint64_t hash = ((first ^ 0x9E3779B97F4A7C15u ^ length) * 0xFF51AFD7ED558CCDu) ^
-                    (second * 0xC4CEB9FE1A85EC53u);
-    return hash ^ (hash >> 32);
+    return (first * 0xFF51AFD7ED558CCDu) ^ (second * 0xC4CEB9FE1A85EC53u) ^
+           (length * 0xD6E8FEB86659FD93u);
 }
 
 inline uint64_t candidate_hash_step(uint64_t hash, uint64_t piece)
@@ -69,14 +74,14 @@ struct PieceMasks {
 };
 
 // The masks of a word's first two pieces, by its length.
-constexpr std::array<PieceMasks, 17> make_piece_masks()
+constexpr std::array<PieceMasks, WORD_SIZE> make_piece_masks()
 {
-    std::array<PieceMasks, 17> masks = {};
-    for (size_t length = 0; length <= 16; length++)
+    std::array<PieceMasks, WORD_SIZE> masks = {};
+    for (size_t length = 0; length < WORD_SIZE; length++)
         masks[length] = {piece_mask(length), piece_mask(length < 8 ? 0 : length - 8)};
     return masks;
 }
-inline constexpr std::array<PieceMasks, 17> PIECE_MASKS = make_piece_masks();
+inline constexpr std::array<PieceMasks, WORD_SIZE> PIECE_MASKS = make_piece_masks();
 
 inline uint64_t load_piece(const unsigned char *bytes)
 {
@@ -92,7 +97,7 @@ inline uint64_t load_piece(const unsigned char *bytes)
 inline void candidate_pieces(const unsigned char *bytes, size_t length, uint64_t *first,
                              uint64_t *second)
 {
-    const PieceMasks &masks = PIECE_MASKS[length < 16 ? length : 16];
+    const PieceMasks &masks = PIECE_MASKS[length];
     *first = load_piece(bytes) & masks.first;
     *second = load_piece(bytes + 8) & masks.second;
 }
@@ -137,8 +142,9 @@ inline size_t word_table_size(const WordTable &table)
 // must hold fewer than WORD_TABLE_MOST words.
 uint32_t word_table_add(WordTable *table, const char *word, size_t length, bool *added);
 
-// Three bits of 64 for each of 1024 hashes: a word has the bits of its
-// hash's lowest ten bits in the word of bits its upper ones choose.
+// Three bits of 64 for each of 1024 hashes: a word has the bits of ten
+// bits of its hash, from bit 32 on, in the word of bits its upper ones
+// choose.
 constexpr std::array<uint64_t, 1024> make_filter_patterns()
 {
     std::array<uint64_t, 1024> patterns = {};
@@ -155,7 +161,7 @@ inline constexpr std::array<uint64_t, 1024> FILTER_PATTERNS = make_filter_patter
 
 inline uint64_t filter_bits(uint64_t hash)
 {
-    return FILTER_PATTERNS[hash & 1023];
+    return FILTER_PATTERNS[(hash >> 32) & 1023];
 }
 
 // Whether a word of this hash may be in the table: when false it is not.

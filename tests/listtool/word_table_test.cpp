@@ -38,10 +38,9 @@ TEST(ListToolWordTable, FindsEachWordAndNoStranger)
     EXPECT_EQ(word_table_find(table, "\xB0", 1), -1);
 }
 
-// The check counts repeats by their hashes: words that differ only in low
-// bytes, zero bytes and their length must hash apart.  03 and 00 00 once
-// hashed alike.
-TEST(ListToolWordHash, ShortWordsAndZeroEndsHashApart)
+// Words that differ only in low bytes, zero bytes and their length, each
+// hashed apart from the others.
+void expect_short_and_zero_ended_apart(uint64_t (*hash)(const char *, size_t))
 {
     const char bytes[] = {0, 1, 2, 3, 'A'};
     std::vector<std::string> words;
@@ -57,10 +56,24 @@ TEST(ListToolWordHash, ShortWordsAndZeroEndsHashApart)
         words.push_back("ABCDEFGH" + std::string(zeros, '\0'));
     std::map<uint64_t, std::string> hashes;
     for (const std::string &word : words) {
-        auto [at, added] = hashes.emplace(word_hash(word.data(), word.size()), word);
+        auto [at, added] = hashes.emplace(hash(word.data(), word.size()), word);
         EXPECT_TRUE(added) << testing::PrintToString(word) << " and "
                            << testing::PrintToString(at->second);
     }
+}
+
+// The check counts repeats by their hashes: such words must hash apart.
+// 03 and 00 00 once hashed alike.
+TEST(ListToolWordHash, ShortWordsAndZeroEndsHashApart)
+{
+    expect_short_and_zero_ended_apart(word_hash);
+}
+
+// The import's hash of a candidate likewise: a hash shared costs a look
+// at the candidates' bytes.  03 and 00 00 once hashed alike there too.
+TEST(ListToolWordHash, CandidatesShortAndZeroEndedHashApart)
+{
+    expect_short_and_zero_ended_apart(candidate_hash);
 }
 
 TEST(ListToolWordTable, EmptyFindsNothing)
