@@ -178,7 +178,7 @@ BEGIN {
     printf "  mapping it, a window at a time           %8d %9d %8d\n", map_peak, map_resident,
            map_private
     memory("add", add_small, add_small_range, add_large, add_large_range)
-    # The words hashed: 8 bytes each over what the check of the small list holds.
+    # The hashes of the words: at most 8 bytes each over what the check of the small list holds.
     printf "peak resident memory of check (median of runs): 1 MB list %d KiB, %d MB list %d KiB\n",
            check_small, size, check_large
     printf "  over the 1 MB list: %.1f bytes a word   target <= 8   %s\n",

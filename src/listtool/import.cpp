@@ -228,7 +228,6 @@ struct Import {
     Tally tally;
 };
 
-
 // Writes lines, whole lines of length bytes.
 static bool write_lines(ListAppend *append, const char *lines, size_t length)
 {
