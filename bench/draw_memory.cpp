@@ -1,13 +1,10 @@
-// draw_memory draw|mapped: in the current folder, draws a word from dic.txt
-// as the program does, or counts its words with the reader mapping the
-// file, then prints the peak resident memory, the resident memory now and
-// the private memory now, in KiB.  The mapped file's pages are resident
-// but shared with the page cache; the private memory is what the process
-// itself holds.
+// draw_memory draw: in the current folder, draws a word from dic.txt as
+// the program does, then prints the peak resident memory, the resident
+// memory now and the private memory now, in KiB.  The private memory is
+// what the process itself holds.
 #include <cstdio>
 #include <cstring>
 
-#include "word_reader.h"
 #include "wordlist.h"
 
 // The value of the first line of file that starts with key, in kB.
@@ -38,23 +35,12 @@ static void print_memory(long long words)
            clean + dirty);
 }
 
-static WordReader reader;
-
 int main(int argc, char **argv)
 {
-    if (argc != 2)
+    if (argc != 2 || strcmp(argv[1], "draw") != 0)
         return 2;
-    if (strcmp(argv[1], "draw") == 0) {
-        char quiz[WORD_SIZE] = {};
-        pick_word_seeded(quiz, 1);
-        print_memory(quiz[0] != '\0');
-        return 0;
-    }
-    if (strcmp(argv[1], "mapped") != 0 || !word_reader_open(&reader, DIC_FILE))
-        return 2;
-    reader.mapping = true;
-    long long words = count_words(&reader);
-    print_memory(words);  // the last window still mapped
-    word_reader_close(&reader);
+    char quiz[WORD_SIZE];
+    bool drawn = pick_word_seeded(quiz, 1);
+    print_memory(drawn);
     return 0;
 }

@@ -103,11 +103,9 @@ done
 # The flush alone: a line appended to the large list, forced to the disk,
 # taken back.
 read -r flush flush_lo flush_hi < <("$flusher" "$large" "$runs")
-# The draw's memory from inside: peak and resident (the pages of a mapped
-# file are resident, but the page cache's) and private, reading the list as
-# the program does and mapping it.
+# The draw's memory from inside: peak, resident and private, reading the
+# list as the program does.
 read -r _ read_peak read_resident read_private < <(cd "$tmp/large" && "$memory" draw)
-read -r _ map_peak map_resident map_private < <(cd "$tmp/large" && "$memory" mapped)
 
 median() {
     printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
@@ -138,7 +136,6 @@ awk -v draw="$draw" -v wc="$wc" -v dd="$dd" -v large="$peak_large" -v small="$pe
     -v flush="$flush" -v flush_lo="$flush_lo" -v flush_hi="$flush_hi" \
     -v check="$check" -v check_large="$check_large" -v check_small="$check_small" \
     -v read_peak="$read_peak" -v read_resident="$read_resident" -v read_private="$read_private" \
-    -v map_peak="$map_peak" -v map_resident="$map_resident" -v map_private="$map_private" \
     -v size="$size_mb" -v words="$words" -v runs="$runs" '
 function verdict(ok) { if (!ok) missed++; return ok ? "met" : "MISSED" }
 # A goal not yet reached everywhere is shown, but fails no run.
@@ -175,8 +172,6 @@ BEGIN {
     printf "memory of the draw from inside, %d MB list (KiB):  peak  resident  private\n", size
     printf "  reading the list as the program does     %8d %9d %8d\n", read_peak, read_resident,
            read_private
-    printf "  mapping it, a window at a time           %8d %9d %8d\n", map_peak, map_resident,
-           map_private
     memory("add", add_small, add_small_range, add_large, add_large_range)
     # The hashes of the words: at most 8 bytes each over what the check of the small list holds.
     printf "peak resident memory of check (median of runs): 1 MB list %d KiB, %d MB list %d KiB\n",

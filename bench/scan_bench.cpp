@@ -1,5 +1,5 @@
 // The word scanner on generated lists of 1, 10 and 100 MB: in memory, and
-// counting from a file as the draw does (page cache warm), read or mapped.
+// counting from a file as the draw does (page cache warm).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -80,7 +80,7 @@ static std::string file_of(int64_t size)
     return path;
 }
 
-static void count_from_file(benchmark::State &state, Scanner scanner, bool mapping)
+static void count_from_file(benchmark::State &state, Scanner scanner)
 {
     std::string path = file_of(state.range(0));
     static WordReader reader;
@@ -90,7 +90,6 @@ static void count_from_file(benchmark::State &state, Scanner scanner, bool mappi
             break;
         }
         reader.scanner = scanner;
-        reader.mapping = mapping;
         benchmark::DoNotOptimize(count_words(&reader));
         word_reader_close(&reader);
     }
@@ -134,8 +133,7 @@ BENCHMARK_CAPTURE(word_masks, portable, word_byte_mask_portable)
 BENCHMARK_CAPTURE(word_masks, vector, word_byte_mask_vector)
     ->Arg(MEGABYTE)->ComputeStatistics("min", least);
 BENCHMARK(read_file)->Apply(on_each_size);
-BENCHMARK_CAPTURE(count_from_file, plain, Scanner::plain, false)->Apply(on_each_size);
-BENCHMARK_CAPTURE(count_from_file, fast, Scanner::fast, false)->Apply(on_each_size);
-BENCHMARK_CAPTURE(count_from_file, fast_mapped, Scanner::fast, true)->Apply(on_each_size);
+BENCHMARK_CAPTURE(count_from_file, plain, Scanner::plain)->Apply(on_each_size);
+BENCHMARK_CAPTURE(count_from_file, fast, Scanner::fast)->Apply(on_each_size);
 
 BENCHMARK_MAIN();

@@ -62,7 +62,7 @@ def dialogue_seed(dic, stdin):
 
 
 # A scan-paths seed: where the list starts before the end of the first
-# mapped window (the first byte, modulo 72; bit 7 for a word's bytes before
+# read block (the first byte, modulo 72; bit 7 for a word's bytes before
 # it rather than white space), how many words to skip, then the list.
 SCAN_PATHS_PLACES = {"": b"\x03\x01", "_inside_a_word": b"\x85\x02"}
 

@@ -1,8 +1,8 @@
 // Fuzz target: the list's fast paths against the word-by-word reader.  The
-// input, placed so that it straddles the end of the first mapped window, is
+// input, placed so that it straddles the end of the first read block, is
 // the content of dic.txt.  The reference reads it one word at a time from
-// blocks with the plain scanner; the scanning paths (mapped windows, blocks
-// with the fast scanner) must give the same count, the same words and the
+// blocks with the plain scanner; the scanning paths (the fast and the
+// portable scanner, in blocks of several sizes) must give the same count, the same words and the
 // same skips, also from the places a count marked.
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +25,7 @@ WordReader reader;  // 64 KiB: not on the stack
     abort();
 }
 
-// The first byte of the input picks how far before the first window's end
+// The first byte of the input picks how far before the first block's end
 // the list proper starts, and what stands before it: white space, or a
 // word's bytes that run into the list's first word.  The second picks the
 // words to skip; the list follows.
@@ -35,34 +35,30 @@ std::string list_content(const uint8_t *data, size_t size)
 {
     if (size < HEAD)
         return "";
-    size_t before = DIC_VIEW_ALIGN - data[0] % 72;
+    size_t before = READ_BLOCK_SIZE - data[0] % 72;
     char filler = data[0] & 0x80 ? 'W' : '\n';
     return std::string(before, filler) + std::string((const char *)data + HEAD, size - HEAD);
 }
 
 struct Path {
     const char *name;
-    bool mapping;
     size_t block_size;
     Scanner scanner;
 };
 
 // The reference first: word by word, the plain scanner, blocks of 64 KiB.
-const Path REFERENCE = {"word by word", false, READ_BLOCK_SIZE, Scanner::plain};
+const Path REFERENCE = {"word by word", READ_BLOCK_SIZE, Scanner::plain};
 const Path PATHS[] = {
-    {"mapped, fast scanner", true, READ_BLOCK_SIZE, Scanner::fast},
-    {"mapped, portable scanner", true, READ_BLOCK_SIZE, Scanner::portable},
-    {"read, fast scanner", false, READ_BLOCK_SIZE, Scanner::fast},
-    {"read in 61-byte blocks, fast scanner", false, 61, Scanner::fast},
-    {"read in 29-byte blocks, portable scanner", false, 29, Scanner::portable},
+    {"fast scanner", READ_BLOCK_SIZE, Scanner::fast},
+    {"portable scanner", READ_BLOCK_SIZE, Scanner::portable},
+    {"61-byte blocks, fast scanner", 61, Scanner::fast},
+    {"29-byte blocks, portable scanner", 29, Scanner::portable},
 };
 
 void open_list(const Path &path)
 {
     if (!word_reader_open(&reader, list_path.c_str()))
         disagree("open", path.name, 0);
-    reader.mapping = path.mapping;
-    reader.window_size = DIC_VIEW_ALIGN;
     reader.block_size = path.block_size;
     reader.scanner = path.scanner;
 }
@@ -129,8 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         skip_words(&reader, skipped);
         if (count_words(&reader) != count - skipped)
             disagree("count after skipping", path.name, (size_t)skipped);
-        if (word_reader_file_shrank(&reader))
-            disagree("the file shrank", path.name, 0);
         word_reader_close(&reader);
     }
     return 0;

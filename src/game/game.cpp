@@ -10,6 +10,14 @@
 static const int CHANCES = 7;
 static const unsigned PAUSE_MS = 1000;
 
+// "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n"
+static const char MSG_NO_WORDS[] =
+    "\n\tDIC.TXT \xC6\xC4\xC0\xCF\xBF\xA1 \xC0\xFA\xC0\xE5\xB5\xC7\xBE\xEE\xC0\xD6"
+    "\xB4\xC2 \xB4\xDC\xBE\xEE\xB0\xA1 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9...\n";
+// "\n\t단어를 추가하신 후 사용해주세요...\n"
+static const char MSG_ADD_FIRST[] =
+    "\n\t\xB4\xDC\xBE\xEE\xB8\xA6 \xC3\xDF\xB0\xA1\xC7\xCF\xBD\xC5 \xC8\xC4 "
+    "\xBB\xE7\xBF\xEB\xC7\xD8\xC1\xD6\xBC\xBC\xBF\xE4...\n";
 // "\n\t\tA - Z : "
 static const char MSG_LETTER_PROMPT[] = "\n\t\tA - Z : ";
 // "\n\t\t생각나는 단어가 있으면 단어를 입력하시고,\n"
@@ -71,9 +79,11 @@ void play_game()
     char show[WORD_SIZE];
     int chance = CHANCES;
 
-    pick_word(quiz);
-    if (quiz[0] == '\0')
+    if (!pick_word(quiz)) {
+        console_printf("%s", MSG_NO_WORDS);
+        console_printf("%s", MSG_ADD_FIRST);
         return;
+    }
     fill_mask(show, strlen(quiz));
 
     do {

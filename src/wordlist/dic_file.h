@@ -42,30 +42,6 @@ bool dic_file_size(DicFile *file, uint64_t *size);
 // *got is how many came, 0 at or past the end.
 bool dic_file_read_at(DicFile *file, uint64_t offset, char *buf, size_t size, size_t *got);
 
-// A window of the file mapped into memory for reading, in place of a copy.
-struct DicView {
-    const unsigned char *bytes;  // null: nothing mapped
-    size_t length;
-    intptr_t mapping;  // what else the platform needs to unmap it
-};
-
-// Window offsets are multiples of this: every page size, and Windows'
-// granularity of views.
-constexpr uint64_t DIC_VIEW_ALIGN = 64 * 1024;
-
-// Maps length bytes of the file from offset, a multiple of DIC_VIEW_ALIGN.
-// A page past the end of the file is no memory at all: map no more than
-// the size read.  False when the file cannot be mapped; read it then.
-bool dic_file_map(DicFile *file, uint64_t offset, size_t length, DicView *view);
-
-void dic_file_unmap(DicView *view);
-
-// Runs work(context); when another program cuts the file short under a
-// view meanwhile, touching the pages it lost ends work instead of the
-// program, and the result is false.  The views stay mapped.  On Windows a
-// mapped file cannot be cut short: work simply runs.
-bool dic_file_guard(void (*work)(void *context), void *context);
-
 // Cuts the file to size bytes.
 bool dic_file_truncate(DicFile *file, uint64_t size);
 

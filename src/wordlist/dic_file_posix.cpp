@@ -5,14 +5,11 @@
 
 #include <cerrno>
 #include <climits>
-#include <csetjmp>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,56 +152,6 @@ bool dic_file_read_at(DicFile *file, uint64_t offset, char *buf, size_t size, si
         return false;
     *got = (size_t)n;
     return true;
-}
-
-bool dic_file_map(DicFile *file, uint64_t offset, size_t length, DicView *view)
-{
-    view->bytes = nullptr;
-    if (length == 0 || offset % DIC_VIEW_ALIGN != 0 || offset > (uint64_t)INT64_MAX)
-        return false;
-    void *at = mmap(nullptr, length, PROT_READ, MAP_SHARED, descriptor(file), (off_t)offset);
-    if (at == MAP_FAILED)
-        return false;
-    view->bytes = (const unsigned char *)at;
-    view->length = length;
-    return true;
-}
-
-void dic_file_unmap(DicView *view)
-{
-    if (view->bytes)
-        munmap((void *)view->bytes, view->length);
-    view->bytes = nullptr;
-}
-
-// Where a guarded work goes back to; null when none runs.
-static sigjmp_buf *guard_return;
-
-static void on_lost_page(int)
-{
-    siglongjmp(*guard_return, 1);
-}
-
-bool dic_file_guard(void (*work)(void *context), void *context)
-{
-    // A page the file no longer backs raises SIGBUS.  The work is the
-    // program's own scanning code, which holds no lock and no resource
-    // the jump could strand.
-    sigjmp_buf back;
-    struct sigaction lost = {}, before;
-    lost.sa_handler = on_lost_page;
-    sigemptyset(&lost.sa_mask);
-    if (sigaction(SIGBUS, &lost, &before) != 0)
-        return false;
-    guard_return = &back;
-    volatile bool done = false;
-    if (sigsetjmp(back, 1) == 0) {
-        work(context);
-        done = true;
-    }
-    guard_return = nullptr;
-    sigaction(SIGBUS, &before, nullptr);
-    return done;
 }
 
 bool dic_file_truncate(DicFile *file, uint64_t size)

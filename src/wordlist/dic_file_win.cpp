@@ -128,44 +128,6 @@ bool dic_file_read_at(DicFile *file, uint64_t offset, char *buf, size_t size, si
     return true;
 }
 
-bool dic_file_map(DicFile *file, uint64_t offset, size_t length, DicView *view)
-{
-    view->bytes = nullptr;
-    if (length == 0 || offset % DIC_VIEW_ALIGN != 0)
-        return false;
-    // A handle that cannot be mapped (some network and special files)
-    // is read instead.
-    HANDLE mapping = CreateFileMappingA(file_handle(file), nullptr, PAGE_READONLY, 0, 0, nullptr);
-    if (!mapping)
-        return false;
-    void *at = MapViewOfFile(mapping, FILE_MAP_READ, (DWORD)(offset >> 32), (DWORD)offset, length);
-    if (!at) {
-        CloseHandle(mapping);
-        return false;
-    }
-    view->bytes = (const unsigned char *)at;
-    view->length = length;
-    view->mapping = (intptr_t)mapping;
-    return true;
-}
-
-void dic_file_unmap(DicView *view)
-{
-    if (view->bytes) {
-        UnmapViewOfFile(view->bytes);
-        CloseHandle((HANDLE)view->mapping);
-    }
-    view->bytes = nullptr;
-}
-
-// While a view is mapped, Windows refuses to cut the file short, so no
-// page of it can go.
-bool dic_file_guard(void (*work)(void *context), void *context)
-{
-    work(context);
-    return true;
-}
-
 bool dic_file_truncate(DicFile *file, uint64_t size)
 {
     LARGE_INTEGER end;

@@ -2,26 +2,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "console.h"
 #include "random.h"
 #include "word_reader.h"
 #include "wordlist.h"
 
-
-// "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n"
-static const char MSG_NO_WORDS[] =
-    "\n\tDIC.TXT \xC6\xC4\xC0\xCF\xBF\xA1 \xC0\xFA\xC0\xE5\xB5\xC7\xBE\xEE\xC0\xD6"
-    "\xB4\xC2 \xB4\xDC\xBE\xEE\xB0\xA1 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9...\n";
-// "\n\t단어를 추가하신 후 사용해주세요...\n"
-static const char MSG_ADD_FIRST[] =
-    "\n\t\xB4\xDC\xBE\xEE\xB8\xA6 \xC3\xDF\xB0\xA1\xC7\xCF\xBD\xC5 \xC8\xC4 "
-    "\xBB\xE7\xBF\xEB\xC7\xD8\xC1\xD6\xBC\xBC\xBF\xE4...\n";
-
-static void print_no_words()
-{
-    console_printf("%s", MSG_NO_WORDS);
-    console_printf("%s", MSG_ADD_FIRST);
-}
 
 // The clock in seconds, read in 64 bits everywhere: 32-bit Windows's time()
 // is msvcrt's 32-bit one, which runs out in January 2038.
@@ -34,25 +18,14 @@ static int64_t clock_seconds()
 #endif
 }
 
-void pick_word(char *quiz)
+bool pick_word(char *quiz)
 {
-    pick_word_seeded(quiz, (uint32_t)clock_seconds());
+    return pick_word_seeded(quiz, (uint32_t)clock_seconds());
 }
 
-struct Draw {
-    WordReader *reader;
-    char *quiz;
-    uint32_t seed;
-};
-
-static void draw_word(void *context)
+static void draw_word(WordReader *reader, char *quiz, uint32_t seed)
 {
-    Draw *draw = (Draw *)context;
-    WordReader *reader = draw->reader;
-    char *quiz = draw->quiz;
-    memset(quiz, 0, WORD_SIZE);
-    word_reader_rewind(reader);
-    rng::srand(draw->seed);
+    rng::srand(seed);
 
     // A list that cannot be read to its end is no list to draw from.
     int64_t count = count_words(reader);
@@ -73,21 +46,13 @@ static void draw_word(void *context)
         memset(quiz, 0, WORD_SIZE);
 }
 
-void pick_word_seeded(char *quiz, uint32_t seed)
+bool pick_word_seeded(char *quiz, uint32_t seed)
 {
+    memset(quiz, 0, WORD_SIZE);
     WordReader reader;
-    if (!word_reader_open(&reader, DIC_FILE)) {
-        print_no_words();
-        return;
-    }
-    Draw draw = {&reader, quiz, seed};
-    // Cut short by another program while mapped, the file is read again
-    // as it is now: what it lost reads as zeros, or is gone.
-    if (!dic_file_guard(draw_word, &draw) || word_reader_file_shrank(&reader)) {
-        word_reader_stop_mapping(&reader);
-        draw_word(&draw);
-    }
+    if (!word_reader_open(&reader, DIC_FILE))
+        return false;
+    draw_word(&reader, quiz, seed);
     word_reader_close(&reader);
-    if (quiz[0] == '\0')
-        print_no_words();
+    return quiz[0] != '\0';
 }

@@ -11,42 +11,16 @@ bool word_reader_open(WordReader *reader, const char *path)
     // Read as bytes: the text-mode rules are applied here, alike everywhere.
     if (!dic_file_open_for_reading(&reader->file, path))
         return false;
-    // A file whose size says nothing (0, as some special files have) is read.
-    uint64_t size;
-    reader->map_end = dic_file_size(&reader->file, &size) ? size : 0;
     reader->offset = 0;
     reader->content_over = false;
     reader->failed = false;
-    reader->bytes = reader->block;
     reader->pos = 0;
     reader->len = 0;
-    reader->view.bytes = nullptr;
     reader->block_size = sizeof reader->block;
-    reader->window_size = MAP_WINDOW_SIZE;
-    reader->mapping = false;
     reader->scanner = Scanner::fast;
     reader->resume = WordScan();
     reader->mark_count = 0;
     reader->mark_every = 1;
-    return true;
-}
-
-// Maps the next window, when the reader maps and the window lies within
-// the size the file had.
-static bool map_window(WordReader *reader, size_t *got)
-{
-    dic_file_unmap(&reader->view);
-    if (!reader->mapping || reader->offset >= reader->map_end ||
-        reader->offset % reader->window_size != 0)
-        return false;
-    uint64_t left = reader->map_end - reader->offset;
-    size_t length = left < reader->window_size ? (size_t)left : reader->window_size;
-    if (!dic_file_map(&reader->file, reader->offset, length, &reader->view)) {
-        reader->mapping = false;
-        return false;
-    }
-    reader->bytes = reader->view.bytes;
-    *got = length;
     return true;
 }
 
@@ -56,21 +30,18 @@ static bool refill(WordReader *reader)
         return false;
     reader->pos = 0;
     size_t got = 0;
-    if (!map_window(reader, &got)) {
-        reader->bytes = reader->block;
-        if (!dic_file_read_at(&reader->file, reader->offset, (char *)reader->block,
-                              reader->block_size, &got))
-            reader->failed = true;
-    }
+    if (!dic_file_read_at(&reader->file, reader->offset, (char *)reader->block,
+                          reader->block_size, &got))
+        reader->failed = true;
     reader->len = got;
     reader->offset += got;
     if (reader->len == 0) {
         reader->content_over = true;
         return false;
     }
-    const void *stop = memchr(reader->bytes, END_OF_CONTENT, reader->len);
+    const void *stop = memchr(reader->block, END_OF_CONTENT, reader->len);
     if (stop) {
-        reader->len = (size_t)((const unsigned char *)stop - reader->bytes);
+        reader->len = (size_t)((const unsigned char *)stop - reader->block);
         reader->content_over = true;
     }
     return reader->len > 0;  // 0x1A may be the block's first byte
@@ -85,7 +56,7 @@ static bool next_word(WordReader *reader, char *word, size_t *length)
     for (;;) {
         if (reader->pos == reader->len && !refill(reader))
             return in_word && !reader->failed;  // a word cut by a failed read is none
-        unsigned char c = reader->bytes[reader->pos];
+        unsigned char c = reader->block[reader->pos];
         if (is_word_space(c)) {
             if (in_word)
                 return true;
@@ -140,7 +111,7 @@ int64_t count_words(WordReader *reader)
     reader->resume = WordScan();
     uint64_t blocks = 0;
     do {
-        scan_count(reader->scanner, &scan, reader->bytes + reader->pos, reader->len - reader->pos);
+        scan_count(reader->scanner, &scan, reader->block + reader->pos, reader->len - reader->pos);
         reader->pos = reader->len;
         if (from_start && !reader->content_over)
             mark_place(reader, scan, ++blocks);
@@ -155,26 +126,10 @@ int64_t skip_words(WordReader *reader, int64_t count)
     while (words_ended(scan) < count) {
         if (reader->pos == reader->len && !refill(reader))
             return scan.count;  // a word in progress ends with the content
-        reader->pos += scan_skip(reader->scanner, &scan, reader->bytes + reader->pos,
+        reader->pos += scan_skip(reader->scanner, &scan, reader->block + reader->pos,
                                  reader->len - reader->pos, count);
     }
     return count;
-}
-
-bool word_reader_file_shrank(WordReader *reader)
-{
-    uint64_t size;
-    uint64_t mapped = reader->offset < reader->map_end ? reader->offset : reader->map_end;
-    return dic_file_size(&reader->file, &size) && size < mapped;
-}
-
-void word_reader_stop_mapping(WordReader *reader)
-{
-    dic_file_unmap(&reader->view);
-    reader->mapping = false;
-    reader->bytes = reader->block;
-    reader->pos = 0;
-    reader->len = 0;
 }
 
 void word_reader_rewind(WordReader *reader)
@@ -209,6 +164,5 @@ int64_t word_reader_rewind_near(WordReader *reader, int64_t n)
 
 void word_reader_close(WordReader *reader)
 {
-    dic_file_unmap(&reader->view);
     dic_file_close(&reader->file);
 }

@@ -4,13 +4,8 @@
 // the first byte 0x1A ends the readable content.  Words are as in
 // word_scan.h; a word longer than 39 bytes is skipped, so it is never
 // counted, drawn or compared.  The file is read in blocks into the reader
-// itself: memory stays the same whatever the size of the list.
-//
-// A reader may instead scan the file where the system keeps it, mapped a
-// window at a time up to the size it had when it was opened, and read
-// what cannot be mapped or lies beyond.  It is off unless asked for: on
-// the virtual machines measured, the first touch of each mapped page costs
-// several times the copy of it (bench/README.md).
+// itself: memory stays the same whatever the size of the list.  (Mapping
+// the file instead was measured slower: bench/README.md.)
 #pragma once
 
 #include <cstddef>
@@ -20,8 +15,6 @@
 #include "word_scan.h"
 #include "wordlist.h"
 
-constexpr size_t MAP_WINDOW_SIZE = 1024 * 1024;  // a multiple of DIC_VIEW_ALIGN
-
 // Places a count from the start passed, so that a skip to the drawn word
 // reads only what lies after the last of them before it.  Their number is
 // fixed: when they run out, every other one goes and they come half as
@@ -29,25 +22,19 @@ constexpr size_t MAP_WINDOW_SIZE = 1024 * 1024;  // a multiple of DIC_VIEW_ALIGN
 constexpr size_t READ_MARKS = 128;
 
 struct ReadMark {
-    uint64_t offset;  // where a block or window starts
+    uint64_t offset;  // where a block starts
     WordScan scan;    // the count's state there
 };
 
 struct WordReader {
     DicFile file;
-    uint64_t offset;    // of the next block or window in the file
-    uint64_t map_end;   // windows reach no further: the size when opened
+    uint64_t offset;    // of the next block in the file
     bool content_over;  // end of file or 0x1A reached
     bool failed;        // a read failed: the content ended there
-    const unsigned char *bytes;  // the block or the window being scanned
-    size_t pos;
+    size_t pos;  // in block
     size_t len;
-    DicView view;
-    // Set by word_reader_open; tests make blocks and windows smaller, scan
-    // plainly, or map.
+    // Set by word_reader_open; tests make blocks smaller or scan plainly.
     size_t block_size;
-    size_t window_size;  // a multiple of DIC_VIEW_ALIGN
-    bool mapping;        // false from word_reader_open
     Scanner scanner;
     WordScan resume;  // where the next skip or count starts from
     ReadMark marks[READ_MARKS];
@@ -71,13 +58,6 @@ int64_t count_words(WordReader *reader);
 // Moves past the next count words.  Returns how many there were: fewer
 // than count only when the content ends first.
 int64_t skip_words(WordReader *reader, int64_t count);
-
-// True when the file is now shorter than the part of it that was mapped:
-// the mapped bytes beyond its end read as zeros, or are gone.
-bool word_reader_file_shrank(WordReader *reader);
-
-// Reads blocks from now on, mapping nothing.
-void word_reader_stop_mapping(WordReader *reader);
 
 // Goes back to the start of the file.
 void word_reader_rewind(WordReader *reader);

@@ -23,12 +23,13 @@ constexpr char END_OF_CONTENT = 0x1A;
 // size of the list.
 constexpr size_t READ_BLOCK_SIZE = 64 * 1024;
 
-// Draws a random word into quiz (a 40-byte word buffer, all zero on entry).
-// quiz stays empty when there is no word; the messages are printed then.
-void pick_word(char *quiz);
+// Draws a random word into quiz (a 40-byte word buffer).  False, and quiz
+// all zero, when the list is missing, holds no word or cannot be read to
+// its end.
+bool pick_word(char *quiz);
 
 // pick_word with the generator seeded by seed instead of the clock.
-void pick_word_seeded(char *quiz, uint32_t seed);
+bool pick_word_seeded(char *quiz, uint32_t seed);
 
 // Menu choice 2: asks for a word and appends it, upper-cased, to the list.
 void add_word();

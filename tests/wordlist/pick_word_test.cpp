@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,14 +42,15 @@ TEST(Generator, SeedingAgainRestartsTheSequence)
     EXPECT_EQ(rng::rand(), first);
 }
 
-// What the console printed on standard output meanwhile.
-static std::string output_of(void (*draw)(char *, uint32_t), char *quiz, uint32_t seed)
+// What was printed on standard output meanwhile: the list prints nothing.
+static std::string output_of(bool (*draw)(char *, uint32_t), char *quiz, uint32_t seed,
+                             bool *drawn)
 {
     fflush(stdout);
     FILE *capture = tmpfile();
     int saved = dup(STDOUT_FILENO);
     dup2(fileno(capture), STDOUT_FILENO);
-    draw(quiz, seed);
+    *drawn = draw(quiz, seed);
     dup2(saved, STDOUT_FILENO);
     close(saved);
     std::string out;
@@ -64,10 +66,6 @@ static int first_output(uint32_t seed)
     rng::srand(seed);
     return rng::rand();
 }
-
-static const std::string NO_WORDS = harness::screen(
-    "\n\tDIC.TXT 파일에 저장되어있는 단어가 없습니다...\n"
-    "\n\t단어를 추가하신 후 사용해주세요...\n");
 
 // Makes a folder the current directory, where the draw looks for dic.txt,
 // until it goes out of scope.
@@ -105,8 +103,10 @@ TEST(PickWord, DrawsTheWordTheSeedPointsAt)
         folder.write("dic.txt", list);
         std::vector<std::string> words = split_words(list.substr(0, list.find('\x1A')));
         for (uint32_t seed : {0u, 1u, 2u, 3u, 1700000000u}) {
-            char quiz[WORD_SIZE] = {};
-            EXPECT_EQ(output_of(pick_word_seeded, quiz, seed), "");
+            char quiz[WORD_SIZE];
+            bool drawn = false;
+            EXPECT_EQ(output_of(pick_word_seeded, quiz, seed, &drawn), "");
+            EXPECT_TRUE(drawn);
             EXPECT_EQ(quiz, words[(size_t)first_output(seed) % words.size()])
                 << "seed " << seed << " in " << list;
         }
@@ -130,13 +130,13 @@ TEST(PickWord, DrawsDeepIntoALongList)
     InFolder inside(folder.path());
     folder.write("dic.txt", list);
     for (uint32_t seed : {1700000000u, 1700000001u, 9u}) {
-        char quiz[WORD_SIZE] = {};
-        pick_word_seeded(quiz, seed);
+        char quiz[WORD_SIZE];
+        EXPECT_TRUE(pick_word_seeded(quiz, seed));
         EXPECT_EQ(quiz, words[(size_t)first_output(seed) % words.size()]) << "seed " << seed;
     }
 }
 
-TEST(PickWord, NoWordToDrawGivesBothMessagesAndAnEmptyWord)
+TEST(PickWord, NoWordToDrawGivesFalseAndAnEmptyWordSilently)
 {
     const std::string lists[] = {
         "",
@@ -146,12 +146,18 @@ TEST(PickWord, NoWordToDrawGivesBothMessagesAndAnEmptyWord)
     };
     harness::TempDir folder;
     InFolder inside(folder.path());
-    char quiz[WORD_SIZE] = {};
-    EXPECT_EQ(output_of(pick_word_seeded, quiz, 1), NO_WORDS) << "no dic.txt";
-    EXPECT_EQ(quiz[0], '\0');
+    char quiz[WORD_SIZE];
+    bool drawn = true;
+    memset(quiz, 'Q', sizeof quiz);
+    EXPECT_EQ(output_of(pick_word_seeded, quiz, 1, &drawn), "") << "no dic.txt";
+    EXPECT_FALSE(drawn);
+    EXPECT_EQ(std::string(quiz, sizeof quiz), std::string(sizeof quiz, '\0')) << "no dic.txt";
     for (const std::string &list : lists) {
         folder.write("dic.txt", list);
-        EXPECT_EQ(output_of(pick_word_seeded, quiz, 1), NO_WORDS) << list;
+        memset(quiz, 'Q', sizeof quiz);
+        drawn = true;
+        EXPECT_EQ(output_of(pick_word_seeded, quiz, 1, &drawn), "") << list;
+        EXPECT_FALSE(drawn) << list;
         EXPECT_EQ(std::string(quiz, sizeof quiz), std::string(sizeof quiz, '\0')) << list;
     }
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "harness.h"
 #include "word_text.h"
@@ -63,18 +62,13 @@ class ReaderTest : public ::testing::TestWithParam<Scanner> {
 protected:
     harness::TempDir folder;
 
-    // Opens a list with the scanner under test and the given block size;
-    // a window size of 0 reads it, any other maps it.
-    bool open(WordReader *reader, const std::string &content, size_t block_size,
-              size_t window_size = 0)
+    // Opens a list with the scanner under test and the given block size.
+    bool open(WordReader *reader, const std::string &content, size_t block_size)
     {
         folder.write("dic.txt", content);
         if (!word_reader_open(reader, folder.file("dic.txt").c_str()))
             return false;
         reader->block_size = block_size;
-        reader->mapping = window_size > 0;
-        if (window_size > 0)
-            reader->window_size = window_size;
         reader->scanner = GetParam();
         return true;
     }
@@ -86,20 +80,15 @@ protected:
             if (content.size() > 10 * block_size * READ_BLOCK_SIZE / 64)
                 continue;  // tiny blocks over a long file: only slow
             SCOPED_TRACE("blocks of " + std::to_string(block_size));
-            expect_words_read(content, words, block_size, 0);
-        }
-        // Mapped in windows as small as they come, and as the program maps.
-        for (size_t window_size : {(size_t)DIC_VIEW_ALIGN, MAP_WINDOW_SIZE}) {
-            SCOPED_TRACE("windows of " + std::to_string(window_size));
-            expect_words_read(content, words, READ_BLOCK_SIZE, window_size);
+            expect_words_read(content, words, block_size);
         }
     }
 
     void expect_words_read(const std::string &content, const std::vector<std::string> &words,
-                           size_t block_size, size_t window_size)
+                           size_t block_size)
     {
         static WordReader reader;  // too big for the stack of a test
-        ASSERT_TRUE(open(&reader, content, block_size, window_size));
+        ASSERT_TRUE(open(&reader, content, block_size));
         const int64_t total = (int64_t)words.size();
         EXPECT_EQ(count_words(&reader), total);
 
@@ -173,12 +162,12 @@ TEST_P(ReaderTest, CountThenReadOnFromWhereReadingStopped)
     word_reader_close(&reader);
 }
 
-// A file that grew after it was opened: the mapped part, then the rest read.
+// A file that grew after it was opened is read on to its new end.
 TEST_P(ReaderTest, WordsAddedAfterTheOpenAreReadOn)
 {
     static WordReader reader;
-    std::string first = repeat(' ', DIC_VIEW_ALIGN + 10) + "ONE TW";
-    ASSERT_TRUE(open(&reader, first, 7, DIC_VIEW_ALIGN));
+    std::string first = repeat(' ', READ_BLOCK_SIZE + 10) + "ONE TW";
+    ASSERT_TRUE(open(&reader, first, 7));
     folder.write("dic.txt", first + "O THREE\r\n");
     EXPECT_EQ(count_words(&reader), 3);
     word_reader_rewind(&reader);
@@ -186,47 +175,6 @@ TEST_P(ReaderTest, WordsAddedAfterTheOpenAreReadOn)
     char word[WORD_SIZE];
     ASSERT_TRUE(read_word(&reader, word));
     EXPECT_STREQ(word, "TWO");
-    EXPECT_FALSE(word_reader_file_shrank(&reader));
-    word_reader_close(&reader);
-}
-
-struct Count {
-    WordReader *reader;
-    int64_t words;
-};
-
-void count_into(void *context)
-{
-    Count *count = (Count *)context;
-    count->words = count_words(count->reader);
-}
-
-// Another program cuts the file short while it is mapped: the pages it
-// lost end the guarded scan, not the program; read again, the file gives
-// the words it holds now.
-TEST_P(ReaderTest, AFileCutShortUnderTheMappingIsReadAgain)
-{
-    static WordReader reader;
-    std::string words;
-    for (int i = 0; i < 40000; i++)
-        words += "WORD\r\n";
-    ASSERT_TRUE(open(&reader, words, READ_BLOCK_SIZE, MAP_WINDOW_SIZE));
-    ASSERT_EQ(truncate(folder.file("dic.txt").c_str(), 6 * 1000), 0);
-    Count count = {&reader, -1};
-    EXPECT_FALSE(dic_file_guard(count_into, &count));
-    EXPECT_EQ(count.words, -1);
-    EXPECT_TRUE(word_reader_file_shrank(&reader));
-    word_reader_stop_mapping(&reader);
-    word_reader_rewind(&reader);
-    EXPECT_EQ(count_words(&reader), 1000);
-    word_reader_close(&reader);
-
-    // Cut within the last page: no page is lost, the bytes past the end
-    // read as zeros; the size tells.
-    ASSERT_TRUE(open(&reader, "ONE TWO THREE\r\n", READ_BLOCK_SIZE, MAP_WINDOW_SIZE));
-    ASSERT_EQ(truncate(folder.file("dic.txt").c_str(), 4), 0);
-    EXPECT_TRUE(dic_file_guard(count_into, &count));
-    EXPECT_TRUE(word_reader_file_shrank(&reader));
     word_reader_close(&reader);
 }
 
