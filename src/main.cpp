@@ -1,9 +1,9 @@
 // The entry point and the main menu.
 #include <cstdint>
 
+#include "add_word.h"
 #include "console.h"
 #include "game.h"
-#include "wordlist.h"
 
 static const char MENU_TITLE[] = "*** MENU ***\n";
 static const char MENU_PLAY[] = "1. \xB0\xD4\xC0\xD3\xBD\xC3\xC0\xDB\n";  // "1. 게임시작\n"

@@ -5,6 +5,7 @@
 
 #include "board.h"
 #include "console.h"
+#include "upper_case.h"
 #include "wordlist.h"
 
 static const int CHANCES = 7;

@@ -125,13 +125,3 @@ void console_sleep(unsigned milliseconds)
     platform_sleep(milliseconds);
 }
 
-int upper_letter(int c)
-{
-    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
-}
-
-void upper_word(char *s)
-{
-    for (; *s; s++)
-        *s = (char)upper_letter((unsigned char)*s);
-}

@@ -56,6 +56,3 @@ int console_getch();
 // Sleeps; keys typed meanwhile stay queued.
 void console_sleep(unsigned milliseconds);
 
-// Upper-cases a to z only, byte by byte, whatever the locale.
-int upper_letter(int c);
-void upper_word(char *s);

@@ -1,5 +1,6 @@
 // The word list, dic.txt in the current directory: the draw of a word for
-// a game and the addition of a word the list does not hold yet.
+// a game and the addition of a word the list does not hold yet.  Nothing
+// here speaks to the player: the results say what happened.
 //
 // What every reader and writer of the list shares: its name, the size of a
 // word, and the byte that ends what can be read of it.
@@ -31,5 +32,12 @@ bool pick_word(char *quiz);
 // pick_word with the generator seeded by seed instead of the clock.
 bool pick_word_seeded(char *quiz, uint32_t seed);
 
-// Menu choice 2: asks for a word and appends it, upper-cased, to the list.
-void add_word();
+enum class SaveResult {
+    saved,      // on the disk, as a line of its own at the end
+    present,    // the list holds it already: nothing written
+    not_saved,  // the list cannot be written or read back, or the word holds 0x1A
+};
+
+// Upper-cases word in place (a-z only), the form the list keeps, and
+// appends it as a line unless the list holds it already.
+SaveResult save_word(char *word);

@@ -1,4 +1,5 @@
-// The generator and the draw from dic.txt in the current directory.
+// The generator, the draw from dic.txt in the current directory and the
+// saving of a typed word to it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "random.h"
@@ -159,5 +161,39 @@ TEST(PickWord, NoWordToDrawGivesFalseAndAnEmptyWordSilently)
         EXPECT_EQ(output_of(pick_word_seeded, quiz, 1, &drawn), "") << list;
         EXPECT_FALSE(drawn) << list;
         EXPECT_EQ(std::string(quiz, sizeof quiz), std::string(sizeof quiz, '\0')) << list;
+    }
+}
+
+TEST(SaveWord, SaysWhatBecameOfTheWordAndWritesOnlyANewOne)
+{
+    const struct {
+        const char *name;
+        const char *list;  // null: no dic.txt; "/": a folder in its place
+        std::string typed;
+        SaveResult result;
+        const char *word_after;
+        const char *list_after;
+    } cases[] = {
+        {"new", "CAT\r\n", "dog", SaveResult::saved, "DOG", "CAT\r\nDOG\r\n"},
+        {"no list yet", nullptr, "Dog", SaveResult::saved, "DOG", "DOG\r\n"},
+        {"held, other case", "CAT\r\nDOG\r\n", "dOg", SaveResult::present, "DOG",
+         "CAT\r\nDOG\r\n"},
+        {"holds 0x1A", "CAT\r\n", "do\x1Ag", SaveResult::not_saved, "DO\x1AG", "CAT\r\n"},
+        {"list is a folder", "/", "dog", SaveResult::not_saved, "DOG", nullptr},
+    };
+    for (const auto &c : cases) {
+        harness::TempDir folder;
+        InFolder inside(folder.path());
+        if (c.list && std::string(c.list) == "/")
+            ASSERT_EQ(mkdir("dic.txt", 0700), 0);
+        else if (c.list)
+            folder.write("dic.txt", c.list);
+        char word[WORD_SIZE] = {};
+        memcpy(word, c.typed.data(), c.typed.size());
+        EXPECT_EQ(save_word(word), c.result) << c.name;
+        EXPECT_STREQ(word, c.word_after) << c.name;
+        if (c.list_after) {
+            EXPECT_EQ(folder.read("dic.txt"), c.list_after) << c.name;
+        }
     }
 }

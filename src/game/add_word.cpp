@@ -1,16 +1,7 @@
-// Menu choice 2: adding a word to the list.
-//
-// The line is added under the word list's lock, taken before the duplicate
-// check and held until the line is on the disk, so that two copies adding
-// at once neither both miss the same word nor mix their lines.  Nothing is
-// added where it could not be read back, and the word is called saved only
-// once it would survive a power cut.
-#include <cstdio>
-#include <cstring>
+// Menu choice 2: the dialogue of adding a word; the list saves it.
+#include "add_word.h"
 
 #include "console.h"
-#include "list_append.h"
-#include "word_scan.h"
 #include "wordlist.h"
 
 
@@ -51,34 +42,16 @@ void add_word()
         console_printf("\n%s", MSG_CANCELLED);
         return;
     }
-    upper_word(word);
-    // Typed into the line, a 0x1A would hide it and every later line.
-    if (strchr(word, END_OF_CONTENT)) {
-        console_printf("%s", MSG_NOT_SAVED);
-        return;
-    }
-
-    // A file that cannot be written still answers the duplicate check.
-    ListAppend append;
-    bool opened = list_append_begin(&append, DIC_FILE);
-    Lookup found = opened ? list_append_holds(&append, word) : list_holds(DIC_FILE, word);
-    bool saved = false;
-    if (opened && found == Lookup::absent) {
-        char line[WORD_SIZE + 2];
-        size_t length = strlen(word);
-        memcpy(line, word, length);
-        memcpy(line + length, "\r\n", 2);
-        saved = list_append_lines(&append, line, length + 2) == AppendResult::saved;
-    }
-    if (opened)
-        list_append_end(&append);  // what was saved is on the disk already
-
-    if (found == Lookup::present) {
+    switch (save_word(word)) {
+    case SaveResult::present:
         console_printf("%s", MSG_EXISTS);
         console_printf("%s", MSG_CANCELLED);
-    } else if (saved) {
+        break;
+    case SaveResult::saved:
         console_printf(MSG_SAVED_FORMAT, word);
-    } else {
+        break;
+    case SaveResult::not_saved:
         console_printf("%s", MSG_NOT_SAVED);
+        break;
     }
 }
