@@ -97,12 +97,14 @@ static bool remove_if_empty(const char *path, int fd)
            stat(real, &named) == 0 && same_file(held, named) && unlink(real) == 0;
 }
 
+volatile std::sig_atomic_t dic_file_stop_waiting;
+
 static bool lock(int fd, int operation)
 {
     int locked;
     do
         locked = flock(fd, operation);
-    while (locked != 0 && errno == EINTR);
+    while (locked != 0 && errno == EINTR && !dic_file_stop_waiting);
     return locked == 0;
 }
 
