@@ -85,8 +85,9 @@ bool replacement_flush(Replacement *replacement)
         done = fsync(descriptor(replacement));
     while (done != 0 && errno == EINTR);
     int error = errno;
-    // Not retried on EINTR: the descriptor is gone either way.
-    bool closed = close(descriptor(replacement)) == 0;
+    // Not retried on EINTR: the descriptor is gone either way, and what
+    // it wrote is on the disk.
+    bool closed = close(descriptor(replacement)) == 0 || errno == EINTR;
     replacement->handle = -1;
     if (done != 0)
         errno = error;
