@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <windows.h>
 
@@ -72,9 +73,42 @@ bool replacement_flush(Replacement *replacement)
     return flushed && closed;
 }
 
+// The list is open, by this program's own lock among others: a plain
+// rename over it is refused.  Since Windows 10 1709 a rename with POSIX
+// semantics replaces a file that others hold open with FILE_SHARE_DELETE,
+// as every copy of this program does.
+static bool rename_over_open_file(const char *path, const char *target)
+{
+    const DWORD RENAME_INFO_EX = 22;  // FileRenameInfoEx
+    const DWORD REPLACE_IF_EXISTS = 0x1, POSIX_SEMANTICS = 0x2;
+    wchar_t name[MAX_PATH];
+    int length = MultiByteToWideChar(CP_ACP, 0, target, -1, name, MAX_PATH);
+    if (length <= 1)
+        return false;
+    // The flags stand where ReplaceIfExists stands in the older form.
+    union {
+        FILE_RENAME_INFO info;
+        unsigned char bytes[sizeof(FILE_RENAME_INFO) + MAX_PATH * sizeof(wchar_t)];
+    } rename = {};
+    DWORD flags = REPLACE_IF_EXISTS | POSIX_SEMANTICS;
+    memcpy(&rename.info, &flags, sizeof flags);
+    rename.info.RootDirectory = nullptr;
+    rename.info.FileNameLength = (DWORD)(length - 1) * sizeof(wchar_t);
+    memcpy(rename.info.FileName, name, (size_t)length * sizeof(wchar_t));
+    HANDLE handle = CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool renamed = SetFileInformationByHandle(handle, (FILE_INFO_BY_HANDLE_CLASS)RENAME_INFO_EX,
+                                              &rename, sizeof rename) != 0;
+    CloseHandle(handle);
+    return renamed;
+}
+
 bool replacement_rename(Replacement *replacement)
 {
-    if (MoveFileExA(replacement->path, replacement->target,
+    if (rename_over_open_file(replacement->path, replacement->target) ||
+        MoveFileExA(replacement->path, replacement->target,
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     set_errno();

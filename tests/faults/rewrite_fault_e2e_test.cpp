@@ -191,7 +191,8 @@ TEST_P(ImportStopped, AfterTheFirstBatchTheListIsAsItWas)
     // The batch was there when the signal came, and is gone.
     ASSERT_TRUE(logs.exists("go"));
     EXPECT_GT(std::stoll(logs.read("go")), 131072LL * 6);
-    EXPECT_EQ(dir.read("dic.txt"), before);
+    std::string after = dir.read("dic.txt");
+    EXPECT_TRUE(after == before) << after.size() << " bytes, not " << before.size();
     EXPECT_EQ(others(dir), std::vector<std::string>{});
 }
 
@@ -341,6 +342,14 @@ void every_fault(const std::string &before, const std::vector<std::string> &args
     ASSERT_EQ(clean.result.exit_code, 0) << clean.result.out;
     ASSERT_EQ(clean.list, after);
     EXPECT_GE(clean.calls.size(), least_points);
+    size_t renamed_at = 0;
+    while (renamed_at < clean.calls.size() && clean.calls[renamed_at] != "rename")
+        renamed_at++;
+    ASSERT_LT(renamed_at, clean.calls.size());
+    // The new list's making: the last open of a new file before the rename.
+    size_t new_at = renamed_at;
+    while (new_at > 0 && clean.calls[new_at] != "open-new")
+        new_at--;
     size_t faults = 0;
     for (size_t i = 0; i < clean.calls.size(); i++) {
         const std::string &name = clean.calls[i];
@@ -355,10 +364,13 @@ void every_fault(const std::string &before, const std::vector<std::string> &args
             EXPECT_TRUE(run.injected) << "the fault did not hit";
             EXPECT_TRUE(run.result.exited) << "signal " << run.result.signal;
             EXPECT_EQ(run.others, std::vector<std::string>{});
+            // From making the new list to its rename, every call failing
+            // must fail the command; others may be retried or come too late.
+            bool may_succeed = i < new_at || i > renamed_at;
             if (fault == "eintr" || fault == "short") {
                 EXPECT_EQ(run.result.out, clean.result.out);
                 EXPECT_EQ(run.list, after);
-            } else if (run.result.exit_code == 0) {
+            } else if (run.result.exit_code == 0 && may_succeed) {
                 EXPECT_EQ(run.list, after);
                 // A folder not flushed is said, the new list being in place.
                 if (name != "fsync-folder" && name != "open-folder") {
