@@ -63,8 +63,8 @@ std::string model_fix(const std::string &list, FixTally *tally)
     for (size_t start = 0; start < bytes.size();) {
         size_t end = start;
         bool blank = true;
-        while (end < bytes.size() && bytes[end] != '\n')
-            blank = blank && separates((unsigned char)bytes[end++]);
+        for (; end < bytes.size() && bytes[end] != '\n'; end++)
+            blank = blank && separates((unsigned char)bytes[end]);
         tally->blank_lines += blank;
         start = end + 1;
     }
@@ -76,6 +76,12 @@ std::string model_fix(const std::string &list, FixTally *tally)
             continue;
         }
         std::string word = bytes.substr(t.start, t.length);
+        while (out.empty() && word.size() >= 3 && word.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+            word = word.substr(3);
+            tally->signature++;
+        }
+        if (word.empty())
+            continue;
         bool ascii = true, lower = false;
         for (char c : word) {
             ascii = ascii && (unsigned char)c < 0x80;

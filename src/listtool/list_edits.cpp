@@ -98,6 +98,14 @@ std::string fixed_list(const std::string &list, FixTally *tally)
             continue;
         }
         std::string word = bytes.substr(at.start, at.length);
+        // A word that comes first must not start as a signature does, or
+        // the fixed list would start with one.
+        while (fixed.empty() && word.compare(0, 3, SIGNATURE) == 0) {
+            word.erase(0, 3);
+            tally->signature++;
+        }
+        if (word.empty())
+            continue;
         if (upper_case_ascii(&word))
             tally->upper_cased++;
         if (!kept.insert(word).second) {

@@ -115,6 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"FixLeavesWhatItCannotMend", "\xFF\xFE\r\nab\xB0\xA1\r\n\xB0" "a\r\n",
                  {"fix"}, "\xFF\xFE\r\nab\xB0\xA1\r\n\xB0" "a\r\n",
                  "dic.txt: nothing for fix to mend; 3 words\n", 0},
+        EditCase{"FixLeavesNoSignatureFirst", "\xEF\xBB\xBF\r\n\xEF\xBB\xBFkiwi\r\n", {"fix"},
+                 "KIWI\r\n",
+                 "dic.txt: fixed: UTF-8 signature dropped 2, upper-cased 1, blank lines dropped 1; "
+                 "1 words\n",
+                 0},
         EditCase{"FixOfAnEmptyList", "\r\n \x1A\r\n", {"fix"}, "",
                  "dic.txt: fixed: 0x1A dropped 1, blank lines dropped 2; 0 words\n", 0}),
     [](const testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });
