@@ -3,7 +3,8 @@
 // with one pass over the list, under its lock, and its new words appended;
 // the lock is held from the first batch's look to the last batch's write,
 // and all the batches are flushed together at the end: a failure anywhere,
-// in reading the input too, puts the list back as it was.
+// in reading the input too, puts the list back as it was.  So does a
+// signal, looked for between blocks of the input and between writes.
 //
 // Within a batch the candidates are a table, and each word of the list is
 // looked up in it (list_lookup.h).  A word of a later batch that an earlier
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "interrupt.h"
 #include "list_append.h"
 #include "list_files.h"
 #include "list_lookup.h"
@@ -115,12 +117,20 @@ static void close_current(Input *in)
 static bool next_block(Input *in, const WordRules &rules, Batch *batch, Tally *tally)
 {
     for (;;) {
+        if (interrupt_signal()) {
+            in->failed = true;
+            return false;
+        }
         if (!in->fp && !open_next(in))
             return false;
         in->pos = 0;
         in->got = fread(in->block, 1, sizeof in->block, in->fp);
         if (in->got > 0)
             return true;
+        if (ferror(in->fp) && interrupt_signal()) {
+            in->failed = true;
+            return false;
+        }
         if (ferror(in->fp)) {
             complain("%s: read error", in->name);
             in->failed = true;
@@ -262,6 +272,8 @@ static bool add_new_words(Import *import, const Batch &batch)
         return true;
     std::string lines;
     for (size_t n = 0; n < fresh.size(); n++) {
+        if (interrupt_signal())
+            return false;
         lines.append(word_table_word(batch.words, fresh[n]),
                      word_table_line_length(batch.words, fresh[n]));
         bool last = n + 1 == fresh.size();
@@ -281,7 +293,8 @@ static bool add_batch(Import *import, Batch *batch, bool full)
     const ImportOptions &options = *import->options;
     if (!options.dry_run && !import->opened) {
         if (!list_append_begin(&import->append, DIC_FILE)) {
-            complain("%s: cannot be opened for writing; nothing added", DIC_FILE);
+            if (!interrupt_signal())
+                complain("%s: cannot be opened for writing; nothing added", DIC_FILE);
             return false;
         }
         import->opened = true;
@@ -308,7 +321,7 @@ static bool add_batch(Import *import, Batch *batch, bool full)
                             &lookup);
     if (list == &read_only)
         dic_file_close(&read_only);
-    if (!read)
+    if (!read || interrupt_signal())
         return false;
     if (first)
         import->list_words = lookup.words;
@@ -323,6 +336,9 @@ static bool finish(Import *import, bool done)
 {
     if (!import->opened)
         return done;
+    // The last point at which a signal finds the list as it was.
+    if (interrupt_signal())
+        done = false;
     if (done && list_append_flush(&import->append) != AppendResult::saved) {
         complain("%s: the words could not be written; the list is as it was", DIC_FILE);
         done = false;
@@ -361,6 +377,8 @@ int run_import(const ImportOptions &options)
     // A folder or a device holds no list; a missing list is made.
     if (!path_will_do(DIC_FILE, true, true))
         return 2;
+    if (!options.dry_run)
+        interrupt_catch();
     static const char *const STANDARD_INPUT_ONLY[] = {"-"};
     std::unique_ptr<Input> input(new Input());  // a block: not on the stack
     input->files = options.file_count > 0 ? options.files : STANDARD_INPUT_ONLY;
@@ -392,7 +410,7 @@ int run_import(const ImportOptions &options)
     if (input->fp)
         close_current(input.get());
     if (!finish(import.get(), done))
-        return 2;
+        return interrupt_signal() ? interrupt_stop() : 2;
     print_summary(options, import->tally);
     return 0;
 }

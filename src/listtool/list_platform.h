@@ -12,6 +12,10 @@ bool text_cp949_to_utf8(const char *in, size_t length, char *out, size_t room, s
 // character has no CP949 form, or out is too small.
 bool text_utf8_to_cp949(const char *in, size_t length, char *out, size_t room, size_t *written);
 
+// The encoding of the words on the command line: CP949 where the locale
+// (on Windows the code page) is Korean's, UTF-8 otherwise.
+bool arguments_in_cp949();
+
 // Standard input delivers its bytes unchanged.
 void binary_standard_input();
 

@@ -1,9 +1,12 @@
 // Conversions through iconv; standard input is bytes already.
 #include "list_platform.h"
 
+#include <cstdlib>
+
 #include <sys/mman.h>
 
 #include "cp949_iconv.h"
+#include "terminal_charset.h"
 
 bool text_cp949_to_utf8(const char *in, size_t length, char *out, size_t room, size_t *written)
 {
@@ -13,6 +16,11 @@ bool text_cp949_to_utf8(const char *in, size_t length, char *out, size_t room, s
 bool text_utf8_to_cp949(const char *in, size_t length, char *out, size_t room, size_t *written)
 {
     return cp949_iconv(Cp949Direction::from_utf8, in, length, out, room, written);
+}
+
+bool arguments_in_cp949()
+{
+    return locale_speaks_cp949(getenv("LC_ALL"), getenv("LC_CTYPE"), getenv("LANG"));
 }
 
 void binary_standard_input()

@@ -52,6 +52,11 @@ bool text_utf8_to_cp949(const char *in, size_t length, char *out, size_t room, s
     return true;
 }
 
+bool arguments_in_cp949()
+{
+    return GetACP() == KOREAN_CODE_PAGE;
+}
+
 void binary_standard_input()
 {
     _setmode(_fileno(stdin), _O_BINARY);

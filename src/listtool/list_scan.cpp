@@ -146,3 +146,16 @@ bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor b
     scan->length = 0;
     return true;
 }
+
+void scan_bytes(ListScan *scan, const unsigned char *bytes, size_t length, WordVisitor visit,
+                BareCrVisitor bare_cr, void *context)
+{
+    Block block = {bytes, length, false, false, 0};
+    for (size_t base = 0; base < length; base += CHUNK)
+        scan_chunk(scan, &block, base, visit, bare_cr, context);
+    if (block.in_word)
+        end_word(scan, &block, length, visit, context);
+    if (scan->previous == '\r')
+        bare_cr(context, scan->line);
+    scan->offset = length;
+}

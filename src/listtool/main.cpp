@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "check.h"
+#include "fix.h"
 #include "import.h"
 #include "list_files.h"
+#include "list_platform.h"
 #include "messages.h"
+#include "remove.h"
 #include "wordlist.h"
 
 // The usage and the help, each one text for the translators.
@@ -17,6 +20,8 @@ static const char *usage_text()
               "       wordguess-list import [--from utf-8|cp949] [--min N] [--max N] "
               "[--keep-order]\n"
               "                             [--dry-run] [FILE...]\n"
+              "       wordguess-list remove [--from utf-8|cp949] [--dry-run] WORD...\n"
+              "       wordguess-list fix [--dry-run]\n"
               "       wordguess-list --help | --version\n");
 }
 
@@ -45,6 +50,21 @@ static const char *help_text()
               "  --max N      skip words of more than N characters\n"
               "  --keep-order append the new words in the input's order\n"
               "  --dry-run    count, but write nothing\n"
+              "\n"
+              "remove WORD... takes each occurrence of the words (in the locale's encoding,\n"
+              "               a-z upper-cased) out of dic.txt, with the white space before\n"
+              "               each on its line; a line left empty goes whole.  Exit status 0\n"
+              "               when every word was found, 1 when one was not, 2 on failure.\n"
+              "\n"
+              "fix            rewrites dic.txt as the words the game reads, a 0x1A taken for\n"
+              "               white space, each on a CR LF line: the UTF-8 signature, later\n"
+              "               copies of a word and words over 39 bytes dropped, ASCII words\n"
+              "               upper-cased.  Exit status 0 when done, 2 on failure.\n"
+              "\n"
+              "Both wait for the list's lock, write the new list beside it and rename it\n"
+              "over dic.txt; --dry-run says what would change.  Stopped by a signal,\n"
+              "import, remove and fix leave the list as it was and exit with 128 + its\n"
+              "number.\n"
               "\n"
               "--help         shows this text\n"
               "--version      shows the version\n");
@@ -151,6 +171,68 @@ static int import_command(int argc, char **argv)
     return run_import(options);
 }
 
+// Reads an encoding name; false when it is none known.
+static bool parse_encoding(const char *value, Encoding *encoding)
+{
+    if (strcmp(value, "utf-8") == 0 || strcmp(value, "UTF-8") == 0 || strcmp(value, "utf8") == 0)
+        *encoding = Encoding::utf8;
+    else if (strcmp(value, "cp949") == 0 || strcmp(value, "CP949") == 0)
+        *encoding = Encoding::cp949;
+    else
+        return false;
+    return true;
+}
+
+static int remove_command(int argc, char **argv)
+{
+    RemoveOptions options = {};
+    options.from = arguments_in_cp949() ? Encoding::cp949 : Encoding::utf8;
+    int i = 2;
+    for (; i < argc; i++) {
+        const char *arg = argv[i];
+        bool missing = false;
+        const char *value;
+        if (strcmp(arg, "--") == 0) {
+            i++;
+            break;
+        } else if (arg[0] != '-') {
+            break;
+        } else if (is_help(arg)) {
+            return show_help();
+        } else if (strcmp(arg, "--dry-run") == 0) {
+            options.dry_run = true;
+        } else if ((value = option_value("--from", argc, argv, &i, &missing))) {
+            if (!parse_encoding(value, &options.from))
+                return usage_error("unknown encoding for --from: %s (utf-8 or cp949)", value);
+        } else if (missing) {
+            return usage_error("%s needs a value", arg);
+        } else {
+            return usage_error("unknown option %s", arg);
+        }
+    }
+    if (i == argc)
+        return usage_error("%s: no word given", "remove");
+    options.words = argv + i;
+    options.word_count = argc - i;
+    return run_remove(options);
+}
+
+static int fix_command(int argc, char **argv)
+{
+    bool dry_run = false;
+    for (int i = 2; i < argc; i++) {
+        if (is_help(argv[i]))
+            return show_help();
+        if (strcmp(argv[i], "--dry-run") == 0)
+            dry_run = true;
+        else if (argv[i][0] == '-')
+            return usage_error("unknown option %s", argv[i]);
+        else
+            return usage_error("fix takes no file: %s", argv[i]);
+    }
+    return run_fix(dry_run);
+}
+
 static int check_command(int argc, char **argv)
 {
     const char *path = DIC_FILE;
@@ -186,6 +268,10 @@ int main(int argc, char **argv)
         return check_command(argc, argv);
     if (strcmp(command, "import") == 0)
         return import_command(argc, argv);
+    if (strcmp(command, "remove") == 0)
+        return remove_command(argc, argv);
+    if (strcmp(command, "fix") == 0)
+        return fix_command(argc, argv);
     if (command[0] == '-')
         return usage_error("unknown option %s", command);
     return usage_error("unknown command %s", command);

@@ -13,6 +13,7 @@
 // Calls interrupted by a signal are made again, never reported.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,12 +29,17 @@ bool dic_file_open_for_reading(DicFile *file, const char *path);
 // Opens path for reading and appending, creating it empty when it is
 // missing and never truncating it, then waits for the exclusive lock.
 // *created tells whether this call made the file.  The file held is the
-// one path names once the lock is held: a copy that removed it meanwhile
-// is not followed onto the removed file.  False when the file cannot be
+// one path names once the lock is held: a copy that removed or replaced it
+// meanwhile is not followed onto the file it took away.  False when the file cannot be
 // opened so, is no regular file, or cannot be locked; nothing stays open
 // then, and a file made by this call is gone again unless another copy
 // holds it (and may be adding to it).
 bool dic_file_open_locked(DicFile *file, const char *path, bool *created);
+
+// Set by a signal handler of the caller's: a wait for the lock that a
+// signal interrupts then fails instead of going on (POSIX; on Windows the
+// wait goes on).  The game never sets it.
+extern volatile std::sig_atomic_t dic_file_stop_waiting;
 
 // The file's size in bytes now.
 bool dic_file_size(DicFile *file, uint64_t *size);

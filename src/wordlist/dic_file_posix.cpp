@@ -94,13 +94,21 @@ static bool remove_if_empty(const char *path, int fd)
            stat(real, &named) == 0 && same_file(held, named) && unlink(real) == 0;
 }
 
+volatile std::sig_atomic_t dic_file_stop_waiting;
+
 static bool lock(int fd, int operation)
 {
-    int locked;
-    do
-        locked = flock(fd, operation);
-    while (locked != 0 && errno == EINTR);
-    return locked == 0;
+    for (;;) {
+        // A wait asked to stop, before it began too.
+        if (dic_file_stop_waiting && !(operation & LOCK_NB)) {
+            errno = EINTR;
+            return false;
+        }
+        if (flock(fd, operation) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
 }
 
 bool dic_file_open_locked(DicFile *file, const char *path, bool *created)

@@ -70,12 +70,32 @@ static bool lock(HANDLE handle, bool wait)
     return LockFileEx(handle, flags, 0, 1, 0, &range) != 0;
 }
 
+volatile std::sig_atomic_t dic_file_stop_waiting;
+
 // True when a copy that made the file removed it while this one waited.
 static bool delete_pending(HANDLE handle)
 {
     FILE_STANDARD_INFO info;
     return GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info) &&
            info.DeletePending;
+}
+
+// True when path still names the file held: a copy that rewrote the list
+// while this one waited put another file in its place.
+static bool names_file(const char *path, HANDLE handle)
+{
+    HANDLE named = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION held_info, named_info;
+    bool same = GetFileInformationByHandle(handle, &held_info) &&
+                GetFileInformationByHandle(named, &named_info) &&
+                held_info.dwVolumeSerialNumber == named_info.dwVolumeSerialNumber &&
+                held_info.nFileIndexHigh == named_info.nFileIndexHigh &&
+                held_info.nFileIndexLow == named_info.nFileIndexLow;
+    CloseHandle(named);
+    return same;
 }
 
 bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
@@ -89,7 +109,7 @@ bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
         *created = GetLastError() != ERROR_ALREADY_EXISTS;
         // A device would take the line and keep nothing.
         bool locked = GetFileType(handle) == FILE_TYPE_DISK && lock(handle, true);
-        if (locked && !delete_pending(handle)) {
+        if (locked && !delete_pending(handle) && names_file(path, handle)) {
             file->handle = (intptr_t)handle;
             return true;
         }

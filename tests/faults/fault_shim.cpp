@@ -1,6 +1,7 @@
 // Preloaded into the program under test: watches every system call the
-// program makes on dic.txt (and on the folder it flushes) and makes one of
-// them fail on demand.
+// program makes on dic.txt, on the new lists made beside it to take its
+// place (dic.txt.*), and on the folder it flushes, and makes one of them
+// fail on demand.
 //
 //   WORDGUESS_FAULT_LOG=file    one line per call: "<n> <call> <outcome>",
 //                               and "- confirm" when the program writes
@@ -16,6 +17,9 @@
 //                               between:
 //   WORDGUESS_HOLD_MS=t           for t ms,
 //   WORDGUESS_HOLD_UNTIL=file     or until file exists (at most 60 s)
+//   WORDGUESS_HOLD_AT=n         or the n-th call is held so
+//   WORDGUESS_HOLD_NOTE=file    made when a hold begins, for whoever waits
+//                               to act on the held program
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -98,7 +102,8 @@ bool is_list_path(const char *path)
     if (!path)
         return false;
     const char *slash = strrchr(path, '/');
-    return strcmp(slash ? slash + 1 : path, "dic.txt") == 0;
+    const char *name = slash ? slash + 1 : path;
+    return strcmp(name, "dic.txt") == 0 || strncmp(name, "dic.txt.", 8) == 0;
 }
 
 bool is_watched(int fd)
@@ -106,14 +111,23 @@ bool is_watched(int fd)
     return fd >= 0 && fd < MAX_FD && watched[fd] != NOT_WATCHED;
 }
 
-// Holds the first call named WORDGUESS_HOLD_ON back, as asked.
-void hold_if_asked(const char *name)
+// Holds the first call named WORDGUESS_HOLD_ON, or the call numbered
+// WORDGUESS_HOLD_AT, back, as asked.
+void hold_if_asked(const char *name, long n)
 {
     static bool held;
     const char *hold_on = getenv("WORDGUESS_HOLD_ON");
-    if (held || !hold_on || strcmp(hold_on, name) != 0)
+    const char *hold_at = getenv("WORDGUESS_HOLD_AT");
+    bool due = (hold_on && strcmp(hold_on, name) == 0) || (hold_at && atol(hold_at) == n);
+    if (held || !due)
         return;
     held = true;
+    if (const char *note = getenv("WORDGUESS_HOLD_NOTE")) {
+        using open_fn = int (*)(const char *, int, ...);
+        int fd = real<open_fn>("open")(note, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            real<int (*)(int)>("close")(fd);
+    }
     const char *ms = getenv("WORDGUESS_HOLD_MS");
     const char *until = getenv("WORDGUESS_HOLD_UNTIL");
     if (ms)
@@ -126,8 +140,8 @@ void hold_if_asked(const char *name)
 Kind count_call(const char *name)
 {
     setup();
-    hold_if_asked(name);
     long n = ++calls;
+    hold_if_asked(name, n);
     bool hit = n == fault_at || (fault_on && strcmp(fault_on, name) == 0);
     if (hit)
         fault_on = nullptr;  // once
@@ -302,6 +316,30 @@ int unlink(const char *path)
     if (is_list_path(path) && fails("unlink"))
         return -1;
     return real_unlink(path);
+}
+
+int rename(const char *from, const char *to)
+{
+    static auto real_rename = real<int (*)(const char *, const char *)>("rename");
+    if ((is_list_path(from) || is_list_path(to)) && fails("rename"))
+        return -1;
+    return real_rename(from, to);
+}
+
+int fchmod(int fd, mode_t mode)
+{
+    static auto real_fchmod = real<int (*)(int, mode_t)>("fchmod");
+    if (is_watched(fd) && fails("fchmod"))
+        return -1;
+    return real_fchmod(fd, mode);
+}
+
+int fchown(int fd, uid_t owner, gid_t group)
+{
+    static auto real_fchown = real<int (*)(int, uid_t, gid_t)>("fchown");
+    if (is_watched(fd) && fails("fchown"))
+        return -1;
+    return real_fchown(fd, owner, group);
 }
 
 int close(int fd)

@@ -310,6 +310,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "check takes one file: dic.txt is one too many (see wordguess-list --help)"},
         RefusedCase{"UnknownOption", {"check", "--fast"},
                     "unknown option --fast (see wordguess-list --help)"},
-        RefusedCase{"UnknownCommand", {"fix"}, "unknown command fix (see wordguess-list --help)"}));
+        RefusedCase{"UnknownCommand", {"mend"}, "unknown command mend (see wordguess-list --help)"}));
 
 }  // namespace

@@ -100,4 +100,20 @@ TEST(ListToolMessages, ImportCountAndComplaintsInKorean)
     EXPECT_EQ(folder.exit_code, 2);
 }
 
+// The lines of remove and fix, and their refusals, in Korean.
+TEST(ListToolMessages, RemoveAndFixSpeakKorean)
+{
+    TempDir dir;
+    dir.write("dic.txt", "pear\r\nTYPO\r\n");
+    EXPECT_EQ(run_in(KOREAN, dir.path(), {"remove", "--dry-run", "typo", "kiwi"}).out,
+              "dic.txt: 뺄 것: typo 1; 목록에 없음: kiwi\n");
+    EXPECT_EQ(run_in(KOREAN, dir.path(), {"remove", "ice cream"}).out,
+              "wordguess-list: ice cream: 목록의 단어가 될 수 없습니다(단어가 둘 이상); "
+              "아무것도 빼지 않았습니다\n");
+    EXPECT_EQ(run_in(KOREAN, dir.path(), {"fix"}).out,
+              "dic.txt: 고쳤습니다: 대문자로 바꿈 1; 단어 2개\n");
+    EXPECT_EQ(run_in(KOREAN, dir.path(), {"fix"}).out,
+              "dic.txt: fix가 고칠 것이 없습니다; 단어 2개\n");
+}
+
 }  // namespace

@@ -1,0 +1,7 @@
+// wordguess-list fix: the list rewritten as the words the game sees.
+#pragma once
+
+// Rewrites dic.txt (see list_edits.h) and prints one line of what changed;
+// a dry run only prints it.  Returns the exit status: 0 done, 2 failed
+// with the list as it was, 128 + a signal's number when stopped by it.
+int run_fix(bool dry_run);

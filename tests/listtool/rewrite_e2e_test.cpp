@@ -1,0 +1,225 @@
+// wordguess-list remove and fix on small crafted lists: the list's bytes
+// afterwards, the line printed and the exit status; the refusals that
+// leave the list alone; the file's mode and owner kept.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "list_run.h"
+
+using namespace harness;
+
+namespace {
+
+// Every name in the folder but dic.txt: a new list left behind.
+std::vector<std::string> others(const TempDir &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.path().c_str())) {
+        while (dirent *e = readdir(d)) {
+            std::string name = e->d_name;
+            if (name != "." && name != ".." && name != "dic.txt")
+                names.push_back(name);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+const std::string SAGWA = cp949("사과");
+
+struct EditCase {
+    const char *name;
+    std::string list;
+    std::vector<std::string> args;
+    std::string after;
+    std::string out;
+    int status;
+};
+
+void PrintTo(const EditCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ListToolEdit : public testing::TestWithParam<EditCase> {};
+
+TEST_P(ListToolEdit, GivesExactlyTheseBytes)
+{
+    const EditCase &c = GetParam();
+    TempDir dir;
+    dir.write("dic.txt", c.list);
+    RunOptions options = list_options(dir.path(), c.args);
+    options.env.push_back("LANG=ko_KR.UTF-8");
+    RunResult run = run_piped(options);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.exit_code, c.status);
+    EXPECT_EQ(dir.read("dic.txt"), c.after);
+    EXPECT_EQ(others(dir), std::vector<std::string>{});
+}
+
+const std::string FIX_EXAMPLE = "\xEF\xBB\xBF" "apple\r\nPEAR\nPEAR\r\nICE CREAM\r\n\r\n" +
+                                std::string(40, 'L') + "\r\nKIWI\r\x1AHIDDEN\r\n" + SAGWA +
+                                " APPLE\r\nLAST";
+const std::string FIXED = "APPLE\r\nPEAR\r\nICE\r\nCREAM\r\nKIWI\r\nHIDDEN\r\n" + SAGWA +
+                          "\r\nLAST\r\n";
+const std::string FIX_SAYS =
+    "fixed: UTF-8 signature dropped 1, upper-cased 1, duplicates dropped 2, over 39 bytes "
+    "dropped 1, 0x1A dropped 1, put on lines of their own 7, blank lines dropped 1; 8 words\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListToolEdit,
+    testing::Values(
+        EditCase{"RemoveExample",
+                 "PEAR\r\nTYPO\r\nAPPLE\nTYPO\r\n" + SAGWA + "\r\nKIWI",
+                 {"remove", "typo", "사과"},
+                 "PEAR\r\nAPPLE\nKIWI",
+                 "dic.txt: removed typo 2, 사과 1\n",
+                 0},
+        EditCase{"RemoveTakesTheWhiteSpaceBeforeOnly", "PEAR\tTYPO \r\nTYPO  PLUM\r\n",
+                 {"remove", "TYPO"}, "PEAR \r\n  PLUM\r\n", "dic.txt: removed TYPO 2\n", 0},
+        EditCase{"RemoveLeavesBlankLinesAndTrailingSpace", "\r\nPEAR  \r\n \r\nTYPO\r\n\r\n",
+                 {"remove", "typo"}, "\r\nPEAR  \r\n \r\n\r\n", "dic.txt: removed typo 1\n", 0},
+        EditCase{"RemoveOnAWholeLineOfThem", "A\r\n TYPO\tTYPO \r\nB\r\n", {"remove", "typo"},
+                 "A\r\nB\r\n", "dic.txt: removed typo 2\n", 0},
+        EditCase{"RemoveKeepsA1AAndReachesPastIt", "A\r\nTYPO\x1A\r\nTYPO\r\nB",
+                 {"remove", "typo"}, "A\r\n\x1A\r\nB", "dic.txt: removed typo 2\n", 0},
+        EditCase{"RemoveMatchesWholeWordsOnly", "TYPOS\r\nXTYPO\r\n" + std::string(40, 'T') +
+                     "YPO\r\n", {"remove", "typo"}, "TYPOS\r\nXTYPO\r\n" + std::string(40, 'T') +
+                     "YPO\r\n", "dic.txt: removed nothing; not in the list: typo\n", 1},
+        EditCase{"RemoveSomeNotFound", "PEAR\r\nTYPO\r\n", {"remove", "kiwi", "typo", "TYPO"},
+                 "PEAR\r\n", "dic.txt: removed typo 1; not in the list: kiwi\n", 1},
+        EditCase{"RemoveDryRun", "PEAR\r\nTYPO\r\n", {"remove", "--dry-run", "typo"},
+                 "PEAR\r\nTYPO\r\n", "dic.txt: would remove typo 1\n", 0},
+        EditCase{"RemoveFromCp949", "PEAR\r\n" + SAGWA + "\r\n",
+                 {"remove", "--from", "cp949", SAGWA}, "PEAR\r\n",
+                 "dic.txt: removed " + SAGWA + " 1\n", 0},
+        EditCase{"RemoveRefusesNoWord", "PEAR\r\n", {"remove", "pear", "ice cream"}, "PEAR\r\n",
+                 "wordguess-list: ice cream: no word of the list (more than one word); "
+                 "nothing removed\n",
+                 2},
+        EditCase{"RemoveRefusesBadUtf8", "PEAR\r\n", {"remove", "\xB0\xA1"}, "PEAR\r\n",
+                 "wordguess-list: \xB0\xA1: no word of the list (not UTF-8); nothing removed\n",
+                 2},
+        EditCase{"FixExample", FIX_EXAMPLE, {"fix"}, FIXED, "dic.txt: " + FIX_SAYS, 0},
+        EditCase{"FixDryRun", FIX_EXAMPLE, {"fix", "--dry-run"}, FIX_EXAMPLE,
+                 "dic.txt: would " + FIX_SAYS.substr(0, 3) + FIX_SAYS.substr(5), 0},
+        EditCase{"FixOfAFixedList", FIXED, {"fix"}, FIXED,
+                 "dic.txt: nothing for fix to mend; 8 words\n", 0},
+        EditCase{"FixLeavesWhatItCannotMend", "\xFF\xFE\r\nab\xB0\xA1\r\n\xB0" "a\r\n",
+                 {"fix"}, "\xFF\xFE\r\nab\xB0\xA1\r\n\xB0" "a\r\n",
+                 "dic.txt: nothing for fix to mend; 3 words\n", 0},
+        EditCase{"FixLeavesNoSignatureFirst", "\xEF\xBB\xBF\r\n\xEF\xBB\xBFkiwi\r\n", {"fix"},
+                 "KIWI\r\n",
+                 "dic.txt: fixed: UTF-8 signature dropped 2, upper-cased 1, blank lines dropped 1; "
+                 "1 words\n",
+                 0},
+        EditCase{"FixOfAnEmptyList", "\r\n \x1A\r\n", {"fix"}, "",
+                 "dic.txt: fixed: 0x1A dropped 1, blank lines dropped 2; 0 words\n", 0}),
+    [](const testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });
+
+// After fix, check finds none of what fix mends.
+TEST(ListToolFix, CheckFindsNothingAfterwards)
+{
+    TempDir dir;
+    dir.write("dic.txt", FIX_EXAMPLE);
+    ASSERT_EQ(run_list(dir.path(), {"check"}).exit_code, 1);
+    ASSERT_EQ(run_list(dir.path(), {"fix"}).exit_code, 0);
+    RunResult check = run_list(dir.path(), {"check"});
+    EXPECT_EQ(check.exit_code, 0) << check.out;
+}
+
+// The refusals: nothing made, nothing changed.
+struct RefusalCase {
+    const char *name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ListToolRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ListToolRefusal, MissingListIsMadeByNone)
+{
+    TempDir dir;
+    RunResult run = run_list(dir.path(), GetParam().args);
+    EXPECT_EQ(run.out, "wordguess-list: dic.txt: No such file or directory\n");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_FALSE(dir.exists("dic.txt"));
+    EXPECT_EQ(others(dir), std::vector<std::string>{});
+}
+
+// The folder would let the rename through; the file itself says no.
+TEST_P(ListToolRefusal, ListThatMayNotBeWrittenStays)
+{
+    TempDir dir;
+    const std::string list = "pear\r\nPEAR\r\n";
+    dir.write("dic.txt", list);
+    ASSERT_EQ(chmod(dir.file("dic.txt").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    RunOptions options = list_options(dir.path(), GetParam().args);
+    options.in_child = [] {
+        dup2(STDOUT_FILENO, STDERR_FILENO);
+        drop_root();
+    };
+    RunResult run = run_piped(options);
+    if (geteuid() == 0 && run.exited && run.exit_code >= COULD_NOT_DROP_ROOT)
+        GTEST_SKIP() << "the program cannot run as user nobody here";
+    EXPECT_EQ(run.out,
+              "wordguess-list: dic.txt: cannot be opened for writing: Permission denied\n");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(dir.read("dic.txt"), list);
+    EXPECT_EQ(others(dir), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListToolRefusal,
+                         testing::Values(RefusalCase{"Remove", {"remove", "pear"}},
+                                         RefusalCase{"Fix", {"fix"}}),
+                         [](const testing::TestParamInfo<RefusalCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The new list has the old one's mode, and its owner when run as root.
+TEST(ListToolRewrite, KeepsModeAndOwner)
+{
+    TempDir dir;
+    dir.write("dic.txt", "pear\r\n");
+    ASSERT_EQ(chmod(dir.file("dic.txt").c_str(), 0640), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(dir.file("dic.txt").c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(run_list(dir.path(), {"fix"}).exit_code, 0);
+    EXPECT_EQ(dir.read("dic.txt"), "PEAR\r\n");
+    struct stat st;
+    ASSERT_EQ(stat(dir.file("dic.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+}
+
+// Through a link, the file at its end is replaced and the link stays.
+TEST(ListToolRewrite, FollowsALink)
+{
+    TempDir dir;
+    dir.write("words.txt", "pear\r\n");
+    ASSERT_EQ(symlink("words.txt", dir.file("dic.txt").c_str()), 0);
+    ASSERT_EQ(run_list(dir.path(), {"fix"}).exit_code, 0);
+    struct stat st;
+    ASSERT_EQ(lstat(dir.file("dic.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir.read("words.txt"), "PEAR\r\n");
+}
+
+}  // namespace
