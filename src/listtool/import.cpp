@@ -33,9 +33,6 @@
 // the words a draw can reach: a batch of new words is shuffled as one.
 static const size_t BATCH_WORDS = 131072;
 
-// The new lines go out in writes of at most this many bytes.
-static const size_t WRITE_BYTES = 1024 * 1024;
-
 struct Tally {
     uint64_t added = 0;
     uint64_t listed = 0;  // already there
@@ -260,18 +257,13 @@ static bool add_new_words(Import *import, const Batch &batch)
     import->tally.added += fresh.size();
     if (import->options->dry_run)
         return true;
+    if (fresh.empty())
+        return true;
+    // The append cuts them into writes within its bound.
     std::string lines;
-    for (size_t n = 0; n < fresh.size(); n++) {
-        lines.append(word_table_word(batch.words, fresh[n]),
-                     word_table_line_length(batch.words, fresh[n]));
-        bool last = n + 1 == fresh.size();
-        if (last || lines.size() + WORD_SIZE + 1 > WRITE_BYTES) {
-            if (!write_lines(&import->append, lines.data(), lines.size()))
-                return false;
-            lines.clear();
-        }
-    }
-    return true;
+    for (uint32_t i : fresh)
+        lines.append(word_table_word(batch.words, i), word_table_line_length(batch.words, i));
+    return write_lines(&import->append, lines.data(), lines.size());
 }
 
 // Looks the batch up in the list and writes its new words, taking the
