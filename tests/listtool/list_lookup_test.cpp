@@ -185,6 +185,22 @@ TEST_F(ListLookupPass, WordsAlikeButForOnePiece)
     expect_finds(content, table_words);
 }
 
+// Words found before are known again by their first 16 bytes only when
+// those are all of them: longer words alike in their first 16 bytes, some
+// sharing a slot, are each looked up.
+TEST_F(ListLookupPass, LongerWordsAlikeInTheirFirstSixteenBytes)
+{
+    std::vector<std::string> table_words;
+    for (char a = 'A'; a <= 'Z'; a++) {
+        for (char b = 'A'; b <= 'Z'; b++)
+            table_words.push_back(joined({"ABCDEFGHIJKLMNOP", std::string{a, b}, "QRST"}));
+    }
+    std::string content;
+    for (const std::string &word : table_words)
+        content += joined({word, "\r\n"});
+    expect_finds(content, table_words);
+}
+
 // A list that holds every word of the table stops at the end of the block
 // where the last one was found, when it is asked to.
 TEST_F(ListLookupPass, StopsWhenToldItHasEnough)
