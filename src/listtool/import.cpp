@@ -161,7 +161,7 @@ static bool gather_batch(Input *in, const WordRules &rules, Batch *batch, Tally 
 }
 
 // What a look for the batch in the list has found so far.
-struct Look {
+struct BatchInList {
     Batch *batch;
     Tally *tally;
     uint64_t list_words;
@@ -171,7 +171,7 @@ struct Look {
 
 static void found_in_list(void *context, uint32_t i, uint64_t words)
 {
-    Look *look = (Look *)context;
+    BatchInList *look = (BatchInList *)context;
     Batch *batch = look->batch;
     if (batch->listed[i])
         return;
@@ -185,7 +185,7 @@ static void found_in_list(void *context, uint32_t i, uint64_t words)
 
 static bool found_them_all(void *context)
 {
-    Look *look = (Look *)context;
+    BatchInList *look = (BatchInList *)context;
     return !look->to_the_end && look->found == word_table_size(look->batch->words);
 }
 
@@ -202,7 +202,7 @@ static bool mark_listed(Batch *batch, DicFile *list, uint64_t list_words, bool t
     *lookup = ListLookup();
     if (!list)
         return true;
-    Look look = {batch, tally, list_words, to_the_end};
+    BatchInList look = {batch, tally, list_words, to_the_end};
     bool read = look_up_list(list, batch->words, found_in_list, found_them_all, &look, lookup);
     if (!read)
         complain("%s: read error; nothing added", DIC_FILE);
