@@ -29,8 +29,9 @@
 #include "wordlist.h"
 
 // A dictionary of some 100,000 words is one batch, so the list is read
-// once; a batch of the longest words still takes under 10 MB.  Four times
-// the words a draw can reach: a batch of new words is shuffled as one.
+// once; a batch of the longest words, its new lines included, still takes
+// under 14 MB.  Four times the words a draw can reach: a batch of new words
+// is shuffled as one.
 static const size_t BATCH_WORDS = 131072;
 
 struct Tally {
