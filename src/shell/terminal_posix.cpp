@@ -371,8 +371,9 @@ int terminal_read_byte(int timeout_ms)
         }
         if (n == 0)
             return TERMINAL_NOTHING;
-        ssize_t got = retry_interrupted([&] { return read(input_fd, pending, sizeof pending); });
-        if (got < 0 && errno == EAGAIN)
+        // Interrupted, it polls again: the signal may be one to act on.
+        ssize_t got = read(input_fd, pending, sizeof pending);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (got <= 0)
             return TERMINAL_GONE;
