@@ -107,7 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::vector<std::string> list = plain_words(content);
     const std::vector<std::string> candidates = table_words(list, data[0] / BLOCK_CHOICES);
     WordTable table;
-    word_table_build(&table, &candidates);
+    word_table_clear(&table);
+    bool added;
+    for (const std::string &word : candidates)
+        word_table_add(&table, word.data(), word.size(), &added);
 
     std::map<uint32_t, uint64_t> expected;
     for (size_t n = 0; n < list.size(); n++) {

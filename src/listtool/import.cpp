@@ -31,12 +31,10 @@
 #include "wordlist.h"
 
 // A dictionary of some 100,000 words is one batch, so the list is read
-// once; a batch of the longest words still takes under 10 MB.  Four times
-// the words a draw can reach: a batch of new words is shuffled as one.
+// once; a batch of the longest words, its new lines included, still takes
+// under 14 MB.  Four times the words a draw can reach: a batch of new words
+// is shuffled as one.
 static const size_t BATCH_WORDS = 131072;
-
-// The new lines go out in writes of at most this many bytes.
-static const size_t WRITE_BYTES = 1024 * 1024;
 
 struct Tally {
     uint64_t added = 0;
@@ -174,7 +172,7 @@ static bool gather_batch(Input *in, const WordRules &rules, Batch *batch, Tally 
 }
 
 // What a look for the batch in the list has found so far.
-struct Look {
+struct BatchInList {
     Batch *batch;
     Tally *tally;
     uint64_t list_words;
@@ -184,7 +182,7 @@ struct Look {
 
 static void found_in_list(void *context, uint32_t i, uint64_t words)
 {
-    Look *look = (Look *)context;
+    BatchInList *look = (BatchInList *)context;
     Batch *batch = look->batch;
     if (batch->listed[i])
         return;
@@ -198,7 +196,7 @@ static void found_in_list(void *context, uint32_t i, uint64_t words)
 
 static bool found_them_all(void *context)
 {
-    Look *look = (Look *)context;
+    BatchInList *look = (BatchInList *)context;
     return !look->to_the_end && look->found == word_table_size(look->batch->words);
 }
 
@@ -215,7 +213,7 @@ static bool mark_listed(Batch *batch, DicFile *list, uint64_t list_words, bool t
     *lookup = ListLookup();
     if (!list)
         return true;
-    Look look = {batch, tally, list_words, to_the_end};
+    BatchInList look = {batch, tally, list_words, to_the_end};
     bool read = look_up_list(list, batch->words, found_in_list, found_them_all, &look, lookup);
     if (!read)
         complain("%s: read error; nothing added", DIC_FILE);
@@ -270,20 +268,16 @@ static bool add_new_words(Import *import, const Batch &batch)
     import->tally.added += fresh.size();
     if (import->options->dry_run)
         return true;
+    if (fresh.empty())
+        return true;
+    // The append cuts them into writes within its bound.
     std::string lines;
-    for (size_t n = 0; n < fresh.size(); n++) {
+    for (uint32_t i : fresh) {
         if (interrupt_signal())
             return false;
-        lines.append(word_table_word(batch.words, fresh[n]),
-                     word_table_line_length(batch.words, fresh[n]));
-        bool last = n + 1 == fresh.size();
-        if (last || lines.size() + WORD_SIZE + 1 > WRITE_BYTES) {
-            if (!write_lines(&import->append, lines.data(), lines.size()))
-                return false;
-            lines.clear();
-        }
+        lines.append(word_table_word(batch.words, i), word_table_line_length(batch.words, i));
     }
-    return true;
+    return write_lines(&import->append, lines.data(), lines.size());
 }
 
 // Looks the batch up in the list and writes its new words, taking the

@@ -1,7 +1,7 @@
 // The import's pass over a list: each word of its content looked up among
-// the candidates, the list read in blocks and taken 64 bytes at a time
-// with the vector masks.  A word of 16 bytes or fewer is hashed from two
-// reads of eight bytes, the block padded so that the reads stay in it;
+// the candidates, the list read in blocks and split by split_block
+// (word_scan.h).  A word of 16 bytes or fewer is hashed from two reads of
+// eight bytes, the block padded so that the reads stay in it;
 // only a word whose hash has its bits in the table's filter is looked up,
 // and a short word found already is known again without a look.
 #pragma once

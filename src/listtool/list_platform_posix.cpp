@@ -35,9 +35,9 @@ void *list_memory_reserve(size_t bytes)
         return nullptr;
 #ifdef MADV_HUGEPAGE
     // Large pages where the system has them: under a hypervisor that maps
-    // each small page on its first touch, even pages made ready ahead cost
-    // some 7 µs each, and 2 MiB pages spare nearly all of it.  A small
-    // pool gains little and would grow to a whole large page.
+    // each small page again on its first touch, even pages made ready
+    // ahead cost that touch (bench/README.md).  A small pool gains little
+    // and would grow to a whole large page.
     const size_t large_pool = 16 * 1024 * 1024;
     if (bytes >= large_pool)
         madvise(at, bytes, MADV_HUGEPAGE);

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "interrupted.h"
+
 static int descriptor(const Replacement *replacement)
 {
     return (int)replacement->handle;
@@ -40,10 +42,8 @@ bool replacement_create(Replacement *replacement, const char *list_path, DicFile
             errno = ENAMETOOLONG;
             return false;
         }
-        int fd;
-        do
-            fd = open(replacement->path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        while (fd < 0 && errno == EINTR);
+        int fd = retry_interrupted(
+            [&] { return open(replacement->path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); });
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
@@ -64,9 +64,7 @@ bool replacement_create(Replacement *replacement, const char *list_path, DicFile
 bool replacement_write(Replacement *replacement, const char *bytes, size_t length)
 {
     while (length > 0) {
-        ssize_t put = write(descriptor(replacement), bytes, length);
-        if (put < 0 && errno == EINTR)
-            continue;
+        ssize_t put = retry_interrupted([&] { return write(descriptor(replacement), bytes, length); });
         if (put <= 0) {
             if (put == 0)
                 errno = EIO;
@@ -80,10 +78,7 @@ bool replacement_write(Replacement *replacement, const char *bytes, size_t lengt
 
 bool replacement_flush(Replacement *replacement)
 {
-    int done;
-    do
-        done = fsync(descriptor(replacement));
-    while (done != 0 && errno == EINTR);
+    int done = retry_interrupted([&] { return fsync(descriptor(replacement)); });
     int error = errno;
     // Not retried on EINTR: the descriptor is gone either way, and what
     // it wrote is on the disk.

@@ -3,10 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include "word_scan.h"
-
-static const size_t CHUNK = 64;
-
 // The bits below bit.
 static inline uint64_t below(unsigned bit)
 {
@@ -14,58 +10,36 @@ static inline uint64_t below(unsigned bit)
 }
 
 // The line of the byte at bit, in a chunk whose first byte is on line.
-static inline uint64_t line_at(uint64_t line, uint64_t lf, uint64_t bits)
+static inline uint64_t line_at(uint64_t line, uint64_t lf, unsigned bit)
 {
-    return line + (uint64_t)count_bits(lf & below((unsigned)std::countr_zero(bits)));
+    return line + (uint64_t)count_bits(lf & below(bit));
 }
 
-// Where the pass stands in one block of the content.
-struct Block {
-    const unsigned char *bytes;
-    size_t length;
-    bool in_word;
-    bool carried;       // the word began in an earlier block: its bytes are in the scan
-    size_t word_start;  // in this block, when not carried
+// What the split hands the check: each chunk's line ends and lone carriage
+// returns, and each word with its line.  A word holds no line feed: the
+// line it ends on is the line it starts on.
+struct LineCount {
+    ListScan *scan;
+    WordVisitor visit;
+    BareCrVisitor bare_cr;
+    void *context;
+    uint64_t chunk_line = 1;  // the line the chunk last split starts on
+    uint64_t chunk_lf = 0;    // its line feeds
+
+    void chunk(const unsigned char *bytes, size_t size);
+
+    bool word(const unsigned char *word, size_t length, unsigned end)
+    {
+        visit(context, (const char *)word, length, line_at(chunk_line, chunk_lf, end));
+        return true;
+    }
 };
 
-static void carry(ListScan *scan, const unsigned char *bytes, size_t length)
+void LineCount::chunk(const unsigned char *bytes, size_t size)
 {
-    if (scan->length < WORD_SIZE) {
-        size_t room = WORD_SIZE - scan->length;
-        memcpy(scan->word + scan->length, bytes, length < room ? length : room);
-    }
-    scan->length += length;
-}
-
-static void end_word(ListScan *scan, Block *block, size_t end, WordVisitor visit, void *context)
-{
-    if (block->carried) {
-        carry(scan, block->bytes, end);
-        visit(context, scan->word, scan->length, scan->word_line);
-        scan->length = 0;
-        block->carried = false;
-    } else {
-        visit(context, (const char *)block->bytes + block->word_start, end - block->word_start,
-              scan->word_line);
-    }
-}
-
-// One chunk of up to 64 bytes: its line ends, lone carriage returns and words.
-static void scan_chunk(ListScan *scan, Block *block, size_t base, WordVisitor visit,
-                       BareCrVisitor bare_cr, void *context)
-{
-    const unsigned char *chunk = block->bytes + base;
-    size_t size = block->length - base < CHUNK ? block->length - base : CHUNK;
-    unsigned char padded[CHUNK];
-    if (size < CHUNK) {
-        memset(padded, ' ', CHUNK);  // white space, but no line end
-        memcpy(padded, chunk, size);
-        chunk = padded;
-    }
-    uint64_t valid = size == CHUNK ? ~0ull : below((unsigned)size);
-    uint64_t word = word_byte_mask_vector(chunk) & valid;
-    uint64_t lf = byte_mask(chunk, '\n') & valid;
-    uint64_t cr = byte_mask(chunk, '\r') & valid;
+    uint64_t valid = ~0ull >> (CHUNK - size);
+    uint64_t lf = byte_mask(bytes, '\n') & valid;
+    uint64_t cr = byte_mask(bytes, '\r') & valid;
     const uint64_t line = scan->line;
 
     // A carriage return is lone when the next byte is no line feed; the
@@ -74,52 +48,30 @@ static void scan_chunk(ListScan *scan, Block *block, size_t base, WordVisitor vi
     if (scan->previous == '\r' && !(lf & 1))
         bare_cr(context, line);
     for (uint64_t lone = cr & ~(lf >> 1) & below((unsigned)size - 1); lone; lone &= lone - 1)
-        bare_cr(context, line_at(line, lf, lone));
+        bare_cr(context, line_at(line, lf, (unsigned)std::countr_zero(lone)));
     uint64_t crlf = lf & after_cr, bare_lf = lf & ~after_cr;
     if (crlf && scan->crlf == 0)
-        scan->first_crlf_line = line_at(line, lf, crlf);
+        scan->first_crlf_line = line_at(line, lf, (unsigned)std::countr_zero(crlf));
     if (bare_lf && scan->lf == 0)
-        scan->first_lf_line = line_at(line, lf, bare_lf);
+        scan->first_lf_line = line_at(line, lf, (unsigned)std::countr_zero(bare_lf));
     scan->crlf += (uint64_t)count_bits(crlf);
     scan->lf += (uint64_t)count_bits(bare_lf);
 
-    uint64_t before = word << 1 | (block->in_word ? 1 : 0);
-    uint64_t starts = word & ~before;
-    for (uint64_t events = starts | (~word & before & valid); events; events &= events - 1) {
-        unsigned bit = (unsigned)std::countr_zero(events);
-        if (starts >> bit & 1) {
-            block->word_start = base + bit;
-            scan->word_line = line_at(line, lf, events);
-        } else {
-            end_word(scan, block, base + bit, visit, context);
-        }
-    }
-    block->in_word = (word >> (size - 1)) & 1;
+    chunk_line = line;
+    chunk_lf = lf;
     scan->line = line + (uint64_t)count_bits(lf);
-    scan->previous = chunk[size - 1];
-}
-
-static void scan_block(ListScan *scan, const unsigned char *bytes, size_t length,
-                       WordVisitor visit, BareCrVisitor bare_cr, void *context)
-{
-    Block block = {bytes, length, scan->length > 0, scan->length > 0, 0};
-    for (size_t base = 0; base < length; base += CHUNK)
-        scan_chunk(scan, &block, base, visit, bare_cr, context);
-    if (block.in_word) {
-        if (block.carried)
-            carry(scan, bytes, length);
-        else
-            carry(scan, bytes + block.word_start, length - block.word_start);
-    }
+    scan->previous = bytes[size - 1];
 }
 
 bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor bare_cr,
                void *context, EnoughTest enough)
 {
-    static unsigned char block[READ_BLOCK_SIZE];
+    // The split may read a chunk past the block.
+    static unsigned char block[READ_BLOCK_SIZE + CHUNK];
+    LineCount lines = {scan, visit, bare_cr, context};
     size_t got;
     for (;;) {
-        if (!dic_file_read_at(file, scan->offset, (char *)block, sizeof block, &got))
+        if (!dic_file_read_at(file, scan->offset, (char *)block, READ_BLOCK_SIZE, &got))
             return false;
         if (got == 0)
             break;
@@ -128,7 +80,7 @@ bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor b
         if (!scan->content_over) {
             const void *stop = memchr(block, END_OF_CONTENT, got);
             size_t length = stop ? (size_t)((const unsigned char *)stop - block) : got;
-            scan_block(scan, block, length, visit, bare_cr, context);
+            split_block(&scan->split, block, length, lines);
             if (stop) {
                 scan->content_over = true;
                 scan->end_offset = scan->offset + length;
@@ -141,9 +93,7 @@ bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor b
     }
     if (scan->previous == '\r')
         bare_cr(context, scan->line);
-    if (scan->length > 0)
-        visit(context, scan->word, scan->length, scan->word_line);
-    scan->length = 0;
+    split_end(&scan->split, lines);
     return true;
 }
 

@@ -1,12 +1,13 @@
 // The check's pass over a list: its words with the lines they start on,
 // its line ends, its lone carriage returns and where its content ends,
-// read in blocks and taken 64 bytes at a time with the vector masks.
+// read in blocks and split by split_block (word_scan.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "dic_file.h"
+#include "word_scan.h"
 #include "wordlist.h"
 
 struct ListScan {
@@ -18,11 +19,7 @@ struct ListScan {
     bool content_over = false;
     uint64_t end_offset = 0, end_line = 0;  // the first 0x1A
     unsigned char previous = 0;             // the content's last byte so far
-    // The word in progress at a block's end: its first bytes, its length
-    // counted on past WORD_SIZE, its line.
-    char word[WORD_SIZE];
-    size_t length = 0;
-    uint64_t word_line = 0;
+    WordSplit split;                        // the word a block ended in
 };
 
 // A word: its bytes (at least its first WORD_SIZE - 1 when longer), its

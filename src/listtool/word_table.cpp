@@ -152,11 +152,3 @@ long word_table_find_hashed(const WordTable &table, const char *word, size_t len
     uint32_t held = table.slots[find_slot(table, word, length, hash)];
     return held == 0 ? -1 : (long)(held & INDEX_MASK) - 1;
 }
-
-void word_table_build(WordTable *table, const std::vector<std::string> *words)
-{
-    word_table_clear(table);
-    bool added;
-    for (const std::string &word : *words)
-        word_table_add(table, word.data(), word.size(), &added);
-}

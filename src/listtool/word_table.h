@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "wordlist.h"
@@ -38,8 +37,8 @@ struct WordTable {
 // bytes with zero bytes after them differ.  The first two pieces and the
 // length are mixed side by side, the other pieces one after the other.
 // Not word_hash, which gathers a word's last bytes one at a time and mixes
-// every piece after the one before: the import's pass took twice as long
-// with it.  The length has a product of its own: put into the first
+// every piece after the one before, a chain the pass waits on (bench/README.md
+// has what it cost).  The length has a product of its own: put into the first
 // piece's bytes, it made 03 and 00 00 one hash.  The lowest bits of a word
 // of eight bytes or fewer depend on its first bytes only: the filter takes
 // upper ones, the table mixes them first.
@@ -164,27 +163,10 @@ inline uint64_t filter_bits(uint64_t hash)
     return FILTER_PATTERNS[(hash >> 32) & 1023];
 }
 
-// Whether a word of this hash may be in the table: when false it is not.
-inline bool word_table_may_hold(const WordTable &table, uint64_t hash)
-{
-    uint64_t bits = filter_bits(hash);
-    return (table.bits[hash >> table.bit_shift] & bits) == bits;
-}
-
 // The index of the word of length bytes and this hash, or -1 when it is
 // none of the table's.
 long word_table_find_hashed(const WordTable &table, const char *word, size_t length,
                             uint64_t hash);
-
-inline long word_table_find(const WordTable &table, const char *word, size_t length)
-{
-    if (length >= WORD_SIZE)
-        return -1;
-    uint64_t hash = candidate_hash(word, length);
-    if (!word_table_may_hold(table, hash))
-        return -1;
-    return word_table_find_hashed(table, word, length, hash);
-}
 
 // The word of index i, and its line: the word and CR LF.
 inline const char *word_table_word(const WordTable &table, size_t i)
@@ -196,7 +178,3 @@ inline size_t word_table_line_length(const WordTable &table, size_t i)
 {
     return table.starts[i + 1] - table.starts[i];
 }
-
-// Fills the table with words, each at its index when they are all
-// different.
-void word_table_build(WordTable *table, const std::vector<std::string> *words);

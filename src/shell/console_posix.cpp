@@ -19,6 +19,7 @@
 #include "control_bytes.h"
 #include "cp949.h"
 #include "cp949_utf8.h"
+#include "interrupted.h"
 #include "key_codes.h"
 #include "line_editor.h"
 #include "terminal_charset.h"
@@ -616,13 +617,8 @@ static size_t read_edited(char *buf, size_t size)
 
 static size_t read_stdin(char *buf, size_t size)
 {
-    for (;;) {
-        ssize_t got = read(STDIN_FILENO, buf, size);
-        if (got >= 0)
-            return (size_t)got;
-        if (errno != EINTR)
-            return 0;
-    }
+    ssize_t got = retry_interrupted([&] { return read(STDIN_FILENO, buf, size); });
+    return got >= 0 ? (size_t)got : 0;
 }
 
 size_t platform_read_stdin(char *buf, size_t size)

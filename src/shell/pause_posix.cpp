@@ -3,12 +3,12 @@
 // bring a pause of no length instead.
 #include "platform.h"
 
-#include <cerrno>
 #include <ctime>
+
+#include "interrupted.h"
 
 void platform_sleep(unsigned milliseconds)
 {
     struct timespec left = {(time_t)(milliseconds / 1000), (long)(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    retry_interrupted([&] { return nanosleep(&left, &left); });
 }

@@ -12,6 +12,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "interrupted.h"
+
 // The terminal as the program holds it.  The handlers read and change
 // this state; everywhere else it changes with every signal held back, so
 // a handler sees it before or after a change, never in the middle.
@@ -38,9 +40,7 @@ static const char LEAVE_ALTERNATE_SCREEN[] = "\x1b[?1049l";
 void write_fully(int fd, const char *bytes, size_t length)
 {
     while (length > 0) {
-        ssize_t put = write(fd, bytes, length);
-        if (put < 0 && errno == EINTR)
-            continue;
+        ssize_t put = retry_interrupted([&] { return write(fd, bytes, length); });
         if (put <= 0)
             return;  // nowhere to show it; the game goes on regardless
         bytes += (size_t)put;
@@ -72,10 +72,7 @@ static void wake_reader()
 
 static void apply_mode(int mode)
 {
-    int done;
-    while ((done = tcsetattr(input_fd, TCSANOW, &settings[mode])) != 0 && errno == EINTR) {
-    }
-    if (done == 0)
+    if (retry_interrupted([&] { return tcsetattr(input_fd, TCSANOW, &settings[mode]); }) == 0)
         applied_mode = mode;
 }
 
@@ -374,6 +371,7 @@ int terminal_read_byte(int timeout_ms)
         }
         if (n == 0)
             return TERMINAL_NOTHING;
+        // Interrupted, it polls again: the signal may be one to act on.
         ssize_t got = read(input_fd, pending, sizeof pending);
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "interrupted.h"
+
 static int descriptor(const DicFile *file)
 {
     return (int)file->handle;
@@ -20,11 +22,7 @@ static int descriptor(const DicFile *file)
 
 static int open_retrying(const char *path, int flags, mode_t mode = 0)
 {
-    int fd;
-    do
-        fd = open(path, flags, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    return retry_interrupted([&] { return open(path, flags, mode); });
 }
 
 bool dic_file_open_for_reading(DicFile *file, const char *path)
@@ -98,8 +96,8 @@ volatile std::sig_atomic_t dic_file_stop_waiting;
 
 static bool lock(int fd, int operation)
 {
+    // Retried by hand: a wait asked to stop ends, before it began too.
     for (;;) {
-        // A wait asked to stop, before it began too.
         if (dic_file_stop_waiting && !(operation & LOCK_NB)) {
             errno = EINTR;
             return false;
@@ -152,10 +150,7 @@ bool dic_file_read_at(DicFile *file, uint64_t offset, char *buf, size_t size, si
 {
     if (offset > (uint64_t)INT64_MAX)
         return false;
-    ssize_t n;
-    do
-        n = pread(descriptor(file), buf, size, (off_t)offset);
-    while (n < 0 && errno == EINTR);
+    ssize_t n = retry_interrupted([&] { return pread(descriptor(file), buf, size, (off_t)offset); });
     if (n < 0)
         return false;
     *got = (size_t)n;
@@ -166,30 +161,19 @@ bool dic_file_truncate(DicFile *file, uint64_t size)
 {
     if (size > (uint64_t)INT64_MAX)
         return false;
-    int done;
-    do
-        done = ftruncate(descriptor(file), (off_t)size);
-    while (done != 0 && errno == EINTR);
-    return done == 0;
+    return retry_interrupted([&] { return ftruncate(descriptor(file), (off_t)size); }) == 0;
 }
 
 bool dic_file_append(DicFile *file, const char *bytes, size_t length)
 {
-    ssize_t put;
     // Interrupted before anything was written: trying again is still one write.
-    do
-        put = write(descriptor(file), bytes, length);
-    while (put < 0 && errno == EINTR);
+    ssize_t put = retry_interrupted([&] { return write(descriptor(file), bytes, length); });
     return put >= 0 && (size_t)put == length;
 }
 
 bool dic_file_sync(DicFile *file)
 {
-    int done;
-    do
-        done = fdatasync(descriptor(file));
-    while (done != 0 && errno == EINTR);
-    return done == 0;
+    return retry_interrupted([&] { return fdatasync(descriptor(file)); }) == 0;
 }
 
 bool dic_file_sync_folder(const char *path)
@@ -211,10 +195,7 @@ bool dic_file_sync_folder(const char *path)
     int fd = open_retrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    int done;
-    do
-        done = fsync(fd);
-    while (done != 0 && errno == EINTR);
+    int done = retry_interrupted([&] { return fsync(fd); });
     close(fd);
     return done == 0;
 }

@@ -1,7 +1,8 @@
 // Adding lines to the word list the way every writer of it must: under the
 // list's lock from the duplicate check to the end, after the repairs that
-// let the new lines be read back, with one write that reaches the disk
-// before anyone is told, and nothing left behind when it fails.
+// let the new lines be read back, in writes of whole lines of at most
+// APPEND_WRITE_MAX bytes that reach the disk together before anyone is
+// told, and nothing left behind when it fails.
 //
 //     ListAppend append;
 //     if (list_append_begin(&append, "dic.txt")) {

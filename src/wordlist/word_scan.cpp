@@ -4,25 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 // A word this long no longer fits a word buffer.
 static const unsigned TOO_LONG = WORD_SIZE;
-
-// The fast scanner's unit: one bit of a 64-bit mask per byte.
-static const size_t CHUNK = 64;
-
-// Two words too long for a buffer cannot share a chunk, and either one
-// covers the middle bits FIRST_COVERED to TOO_LONG - 1.
-static_assert(2 * TOO_LONG > CHUNK);
-static const unsigned FIRST_COVERED = CHUNK - TOO_LONG;
-
-bool is_word_space(unsigned char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 int64_t words_ended(const WordScan &scan)
 {
@@ -70,98 +53,11 @@ static size_t plain_skip(WordScan *scan, const unsigned char *bytes, size_t leng
     return i;
 }
 
-static inline uint64_t load_little_endian(const unsigned char *bytes)
-{
-    uint64_t x;
-    if constexpr (std::endian::native == std::endian::little) {
-        memcpy(&x, bytes, sizeof x);
-    } else {
-        x = 0;
-        for (int i = 7; i >= 0; i--)
-            x = x << 8 | bytes[i];
-    }
-    return x;
-}
-
-// One bit per white-space byte of the eight in x, byte 0 in bit 0.  The
-// sums stay within each byte: every operand is at most 0x7F.
-static inline unsigned space_bits_of_8(uint64_t x)
-{
-    const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-    const uint64_t high = 0x8080808080808080ull;
-    uint64_t v = x & low7;
-    uint64_t from_tab = v + 0x7777777777777777ull;          // high bit when v >= 0x09
-    uint64_t to_cr = ~(v + 0x7272727272727272ull);          // high bit when v <= 0x0D
-    uint64_t blank = ~((v ^ 0x2020202020202020ull) + low7);  // high bit when v == 0x20
-    uint64_t spaces = ((from_tab & to_cr) | blank) & ~x & high;
-    // Gathers the eight high bits into the top byte.
-    return (unsigned)(((spaces >> 7) * 0x0102040810204080ull) >> 56);
-}
-
-static inline uint64_t portable_mask(const unsigned char *bytes)
-{
-    uint64_t spaces = 0;
-    for (unsigned i = 0; i < CHUNK / 8; i++)
-        spaces |= (uint64_t)space_bits_of_8(load_little_endian(bytes + 8 * i)) << (8 * i);
-    return ~spaces;
-}
-
 #if defined(__SSE2__)
-// 0xFF for each white-space byte of the sixteen at bytes, 0 for the others.
-static inline __m128i space_vector(const unsigned char *bytes)
-{
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i cr_less_tab = _mm_set1_epi8('\r' - '\t');
-    const __m128i blank = _mm_set1_epi8(' ');
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
-    // Tab to carriage return: x - tab, as unsigned, is at most cr - tab.
-    __m128i t = _mm_sub_epi8(x, tab);
-    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(t, cr_less_tab), t);
-    return _mm_or_si128(control, _mm_cmpeq_epi8(x, blank));
-}
-
-static inline uint64_t mask_bits(__m128i space)
-{
-    return (uint16_t)_mm_movemask_epi8(space);
-}
-#endif
-
-static inline uint64_t vector_mask(const unsigned char *bytes)
-{
-#if defined(__SSE2__)
-    static_assert(CHUNK == 64);
-    return ~(mask_bits(space_vector(bytes)) | mask_bits(space_vector(bytes + 16)) << 16 |
-             mask_bits(space_vector(bytes + 32)) << 32 | mask_bits(space_vector(bytes + 48)) << 48);
-#else
-    return portable_mask(bytes);
-#endif
-}
-
-uint64_t word_byte_mask_portable(const unsigned char *bytes)
-{
-    return portable_mask(bytes);
-}
-
-uint64_t word_byte_mask_vector(const unsigned char *bytes)
-{
-    return vector_mask(bytes);
-}
-
-uint64_t byte_mask(const unsigned char *bytes, unsigned char c)
-{
-    uint64_t mask = 0;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8((char)c);
-    for (unsigned i = 0; i < CHUNK / 16; i++) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * i));
-        mask |= mask_bits(_mm_cmpeq_epi8(x, wanted)) << (16 * i);
-    }
-#else
-    for (unsigned i = 0; i < CHUNK; i++)
-        mask |= (uint64_t)(bytes[i] == c) << i;
-#endif
-    return mask;
-}
+// Two words too long for a buffer cannot share a chunk, and either one
+// covers the middle bits FIRST_COVERED to TOO_LONG - 1.
+static_assert(2 * TOO_LONG > CHUNK);
+static const unsigned FIRST_COVERED = CHUNK - TOO_LONG;
 
 // Whether the run of word bytes over the covered middle bits is too long.
 // Called only when all of those bits are word bytes.
@@ -174,13 +70,6 @@ static bool long_word_in_middle(uint64_t word, bool carried_in)
     if (start == 0 && carried_in)
         return false;  // the word carried in: its owner deals with it
     return end - start >= TOO_LONG;
-}
-
-// Words starting in a chunk, given as the mask of its word bytes.
-static inline unsigned starts_in_chunk(uint64_t word, unsigned run)
-{
-    bool carried_in = run != 0;
-    return count_bits(word & ~(word << 1 | (uint64_t)carried_in));
 }
 
 // Takes back the words of a chunk that prove too long and carries its last
@@ -208,53 +97,74 @@ static inline void settle_chunk(WordScan *scan, uint64_t word)
     scan->run = last < TOO_LONG ? last : TOO_LONG;
     scan->count = count;
 }
+#endif
 
-static inline void scan_chunk(WordScan *scan, uint64_t word)
+// The words split_block hands on, counted, up to the target-th.
+struct WordCount {
+    int64_t ended;
+    int64_t target;
+
+    void chunk(const unsigned char *, size_t)
+    {
+    }
+
+    bool word(const unsigned char *, size_t length, unsigned)
+    {
+        ended += length < TOO_LONG;
+        return ended < target;
+    }
+};
+
+// A count as split_block keeps it, which knows a word only once it has
+// ended, and back.
+static WordSplit split_of(const WordScan &scan)
 {
-    scan->count += starts_in_chunk(word, scan->run);
-    settle_chunk(scan, word);
+    WordSplit split;
+    split.length = scan.run;
+    return split;
 }
 
-// The chunked scanners, one for each way of building the mask.
-using MaskOf = uint64_t (*)(const unsigned char *);
+static WordScan scan_of(const WordSplit &split, int64_t ended)
+{
+    WordScan scan;
+    scan.run = split.length < TOO_LONG ? (unsigned)split.length : TOO_LONG;
+    scan.count = ended + (scan.run > 0 && scan.run < TOO_LONG);
+    return scan;
+}
 
-template <MaskOf mask_of>
+// split_block over bytes that nothing may be read past: the whole chunks
+// in place (the count reads no word's bytes), the last part chunk from a
+// copy.
+template <WordMask word_mask>
+static size_t split_counting(WordScan *scan, const unsigned char *bytes, size_t length,
+                             int64_t target)
+{
+    WordSplit split = split_of(*scan);
+    WordCount count = {words_ended(*scan), target};
+    size_t whole = length - length % CHUNK;
+    size_t taken = split_block<WordCount, word_mask>(&split, bytes, whole, count);
+    if (taken == whole && whole < length && count.ended < target) {
+        unsigned char last[2 * CHUNK] = {};
+        memcpy(last, bytes + whole, length - whole);
+        taken += split_block<WordCount, word_mask>(&split, last, length - whole, count);
+    }
+    *scan = scan_of(split, count.ended);
+    return taken;
+}
+
+template <WordMask word_mask>
 static void chunked_count(WordScan *scan, const unsigned char *bytes, size_t length)
 {
-    WordScan s = *scan;
-    size_t i = 0;
-    for (; i + CHUNK <= length; i += CHUNK)
-        scan_chunk(&s, mask_of(bytes + i));
-    for (; i < length; i++)
-        scan_byte(&s, bytes[i]);
-    *scan = s;
+    split_counting<word_mask>(scan, bytes, length, INT64_MAX);
 }
 
-template <MaskOf mask_of>
+template <WordMask word_mask>
 static size_t chunked_skip(WordScan *scan, const unsigned char *bytes, size_t length,
                            int64_t target)
 {
-    WordScan s = *scan;
-    size_t i = 0;
-    while (i < length && words_ended(s) < target) {
-        if (i + CHUNK <= length) {
-            // Fewer words started than the target by the chunk's end: none
-            // of them can be the target's last.
-            WordScan ahead = s;
-            scan_chunk(&ahead, mask_of(bytes + i));
-            if (ahead.count < target) {
-                s = ahead;
-                i += CHUNK;
-                continue;
-            }
-        }
-        size_t end = i + CHUNK < length ? i + CHUNK : length;
-        while (i < end)
-            if (scan_byte(&s, bytes[i++]) && s.count >= target)
-                break;
-    }
-    *scan = s;
-    return i;
+    if (words_ended(*scan) >= target)
+        return 0;
+    return split_counting<word_mask>(scan, bytes, length, target);
 }
 
 #if defined(__SSE2__)
@@ -310,12 +220,12 @@ void scan_count(Scanner scanner, WordScan *scan, const unsigned char *bytes, siz
     case Scanner::plain:
         return plain_count(scan, bytes, length);
     case Scanner::portable:
-        return chunked_count<portable_mask>(scan, bytes, length);
+        return chunked_count<word_byte_mask_portable>(scan, bytes, length);
     case Scanner::fast:
 #if defined(__SSE2__)
         return vector_count(scan, bytes, length);
 #else
-        return chunked_count<vector_mask>(scan, bytes, length);
+        return chunked_count<word_byte_mask_vector>(scan, bytes, length);
 #endif
     }
 }
@@ -327,9 +237,9 @@ size_t scan_skip(Scanner scanner, WordScan *scan, const unsigned char *bytes, si
     case Scanner::plain:
         return plain_skip(scan, bytes, length, target);
     case Scanner::portable:
-        return chunked_skip<portable_mask>(scan, bytes, length, target);
+        return chunked_skip<word_byte_mask_portable>(scan, bytes, length, target);
     case Scanner::fast:
-        return chunked_skip<vector_mask>(scan, bytes, length, target);
+        return chunked_skip<word_byte_mask_vector>(scan, bytes, length, target);
     }
     return 0;
 }

@@ -53,6 +53,17 @@ std::string joined(std::initializer_list<std::string> pieces)
     return text;
 }
 
+// The words in a table, each at its index when they are all different.
+WordTable table_of(const std::vector<std::string> &words)
+{
+    WordTable table;
+    word_table_clear(&table);
+    bool added;
+    for (const std::string &word : words)
+        word_table_add(&table, word.data(), word.size(), &added);
+    return table;
+}
+
 void record_find(void *context, uint32_t index, uint64_t words)
 {
     ((Finds *)context)->emplace(index, words);  // the first place only
@@ -66,8 +77,7 @@ protected:
     // of the content.
     void expect_finds(const std::string &content, const std::vector<std::string> &table_words)
     {
-        WordTable table;
-        word_table_build(&table, &table_words);
+        WordTable table = table_of(table_words);
         uint64_t words;
         Finds expected = expected_finds(content, table_words, &words);
         size_t mark = content.find('\x1A');
@@ -175,6 +185,22 @@ TEST_F(ListLookupPass, WordsAlikeButForOnePiece)
     expect_finds(content, table_words);
 }
 
+// Words found before are known again by their first 16 bytes only when
+// those are all of them: longer words alike in their first 16 bytes, some
+// sharing a slot, are each looked up.
+TEST_F(ListLookupPass, LongerWordsAlikeInTheirFirstSixteenBytes)
+{
+    std::vector<std::string> table_words;
+    for (char a = 'A'; a <= 'Z'; a++) {
+        for (char b = 'A'; b <= 'Z'; b++)
+            table_words.push_back(joined({"ABCDEFGHIJKLMNOP", std::string{a, b}, "QRST"}));
+    }
+    std::string content;
+    for (const std::string &word : table_words)
+        content += joined({word, "\r\n"});
+    expect_finds(content, table_words);
+}
+
 // A list that holds every word of the table stops at the end of the block
 // where the last one was found, when it is asked to.
 TEST_F(ListLookupPass, StopsWhenToldItHasEnough)
@@ -184,8 +210,7 @@ TEST_F(ListLookupPass, StopsWhenToldItHasEnough)
         content += joined({"W", std::to_string(i), "\r\n"});
     folder.write("dic.txt", content);
     std::vector<std::string> table_words = {"W5", "W7"};
-    WordTable table;
-    word_table_build(&table, &table_words);
+    WordTable table = table_of(table_words);
     DicFile file;
     ASSERT_TRUE(dic_file_open_for_reading(&file, folder.file("dic.txt").c_str()));
     Finds finds;

@@ -1,11 +1,14 @@
-// The import's table of candidate words: every word found at its index,
-// no stranger found, however the hashes fall.
+// The import's table of candidate words: every word added once at its
+// index, found there by a pass over a list, no stranger found, however the
+// hashes fall.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "harness.h"
+#include "list_lookup.h"
 #include "word_table.h"
 
 namespace {
@@ -18,24 +21,60 @@ std::string word_of(int i)
     return word;
 }
 
-TEST(ListToolWordTable, FindsEachWordAndNoStranger)
+// Each word's index, as the import's pass over a list hands them on.
+std::map<uint32_t, std::string> found_in_list(const WordTable &table, const std::string &list)
+{
+    harness::TempDir folder;
+    folder.write("dic.txt", list);
+    DicFile file;
+    EXPECT_TRUE(dic_file_open_for_reading(&file, folder.file("dic.txt").c_str()));
+    struct Found {
+        const WordTable *table;
+        std::map<uint32_t, std::string> words;
+    } found = {&table, {}};
+    auto record = [](void *context, uint32_t i, uint64_t) {
+        Found *found = (Found *)context;
+        const char *word = word_table_word(*found->table, i);
+        found->words[i] = std::string(word, word_table_line_length(*found->table, i) - 2);
+    };
+    ListLookup lookup;
+    EXPECT_TRUE(look_up_list(&file, table, record, nullptr, &found, &lookup));
+    dic_file_close(&file);
+    return found.words;
+}
+
+TEST(ListToolWordTable, FindsEachWordAtItsIndexAndNoStranger)
 {
     std::vector<std::string> words;
     for (int i = 0; i < 5000; i++)
         words.push_back(word_of(i));
     words.push_back(std::string("\xB0\xA1", 2));
     WordTable table;
-    word_table_build(&table, &words);
-    for (size_t i = 0; i < words.size(); i++)
-        ASSERT_EQ(word_table_find(table, words[i].data(), words[i].size()), (long)i) << words[i];
-    for (int i = 5000; i < 10000; i++) {
-        std::string stranger = word_of(i);
-        ASSERT_EQ(word_table_find(table, stranger.data(), stranger.size()), -1) << stranger;
+    word_table_clear(&table);
+    bool added;
+    for (size_t i = 0; i < words.size(); i++) {
+        ASSERT_EQ(word_table_add(&table, words[i].data(), words[i].size(), &added), i);
+        ASSERT_TRUE(added) << words[i];
     }
+    // Added again, a word is known at its index.
+    for (size_t i = 0; i < words.size(); i++) {
+        ASSERT_EQ(word_table_add(&table, words[i].data(), words[i].size(), &added), i);
+        ASSERT_FALSE(added) << words[i];
+    }
+    ASSERT_EQ(word_table_size(table), words.size());
+
+    std::string list;
+    for (const std::string &word : words)
+        list += word + "\r\n";
+    std::map<uint32_t, std::string> found = found_in_list(table, list);
+    ASSERT_EQ(found.size(), words.size());
+    for (const auto &[i, word] : found)
+        ASSERT_EQ(word, words[i]);
     // A prefix or an extension of a word is another word.
-    EXPECT_EQ(word_table_find(table, "W1", 1), -1);
-    EXPECT_EQ(word_table_find(table, "W10x", 4), -1);
-    EXPECT_EQ(word_table_find(table, "\xB0", 1), -1);
+    std::string strangers = "W W10x \xB0";
+    for (int i = 5000; i < 10000; i++)
+        strangers += " " + word_of(i);
+    EXPECT_TRUE(found_in_list(table, strangers).empty());
 }
 
 // Words that differ only in low bytes, zero bytes and their length, each
@@ -78,10 +117,9 @@ TEST(ListToolWordHash, CandidatesShortAndZeroEndedHashApart)
 
 TEST(ListToolWordTable, EmptyFindsNothing)
 {
-    std::vector<std::string> words;
     WordTable table;
-    word_table_build(&table, &words);
-    EXPECT_EQ(word_table_find(table, "CAT", 3), -1);
+    word_table_clear(&table);
+    EXPECT_TRUE(found_in_list(table, "CAT C A T\r\n").empty());
 }
 
 }  // namespace
