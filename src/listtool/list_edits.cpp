@@ -38,9 +38,13 @@ static std::vector<WordAt> words_of(const std::string &bytes)
 {
     std::string copy = bytes;
     std::replace(copy.begin(), copy.end(), END_OF_CONTENT, ' ');
+    // A blank after the last word, so that it too is handed on in place,
+    // and the room the scan reads past the end.
+    size_t length = copy.size() + 1;
+    copy.append(1 + CHUNK, ' ');
     Collector collector = {copy.data(), {}};
     ListScan scan;
-    scan_bytes(&scan, (const unsigned char *)copy.data(), copy.size(), collect, ignore_bare_cr,
+    scan_bytes(&scan, (const unsigned char *)copy.data(), length, collect, ignore_bare_cr,
                &collector);
     return collector.words;
 }

@@ -100,12 +100,10 @@ bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor b
 void scan_bytes(ListScan *scan, const unsigned char *bytes, size_t length, WordVisitor visit,
                 BareCrVisitor bare_cr, void *context)
 {
-    Block block = {bytes, length, false, false, 0};
-    for (size_t base = 0; base < length; base += CHUNK)
-        scan_chunk(scan, &block, base, visit, bare_cr, context);
-    if (block.in_word)
-        end_word(scan, &block, length, visit, context);
+    LineCount lines = {scan, visit, bare_cr, context};
+    split_block(&scan->split, bytes, length, lines);
     if (scan->previous == '\r')
         bare_cr(context, scan->line);
+    split_end(&scan->split, lines);
     scan->offset = length;
 }

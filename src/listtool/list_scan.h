@@ -39,7 +39,9 @@ bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor b
                void *context, EnoughTest enough = nullptr);
 
 // As scan_list, over bytes all in memory, with no 0x1A of the file's to
-// end them: each word handed to visit is where it stands in bytes.  The
-// scan must be new.
+// end them; CHUNK bytes that can be read must follow them.  Each word
+// handed to visit is where it stands in bytes, but for one the bytes end
+// in, which comes as a copy of its first WORD_SIZE bytes.  The scan must
+// be new.
 void scan_bytes(ListScan *scan, const unsigned char *bytes, size_t length, WordVisitor visit,
                 BareCrVisitor bare_cr, void *context);
