@@ -1,9 +1,10 @@
 #!/bin/bash
-# The manual pages in both languages, as the build fills them in: lint
-# clean for mandoc and groff, and every tag of a .TP list whole on its own
-# line when rendered.  Then wordguess-list's Korean catalogue: made from
-# the sources as they are, and every message translated.  Needs no
-# compiler: the pages come from the configure.
+# The manual pages in both languages, as the build fills them in: no
+# blank line in a source, silent for mandoc (style included) and groff,
+# and every tag of a .TP list whole on its own line when rendered.  Then
+# wordguess-list's Korean catalogue: made from the sources as they are,
+# and every message translated.  Needs no compiler: the pages come from
+# the configure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/need.sh
@@ -13,6 +14,11 @@ fail() {
     echo "docs: $*" >&2
     exit 1
 }
+
+# A blank line in a page source is a paragraph break where roff meets it,
+# in the middle of a sentence as often as not: paragraphs take .PP.
+blank=$(grep -n '^[[:space:]]*$' docs/man/*.in docs/man/ko/*.in) || true
+[ -z "$blank" ] || fail "a blank line in a manual page source (use .PP): $blank"
 
 build=build-docs
 cmake -S . -B "$build" -DWORDGUESS_TESTS=OFF >/dev/null
@@ -25,7 +31,10 @@ render() {
 
 for page in "${pages[@]}"; do
     echo "== $page"
-    mandoc -T lint "$page" || fail "mandoc: $page"
+    # Style messages too: mandoc's exit status stays 0 on them, so any
+    # output at all is the failure.
+    lint=$(mandoc -T lint -W style "$page" 2>&1) || fail "mandoc: $page: $lint"
+    [ -z "$lint" ] || fail "mandoc: $page: $lint"
     warnings=$(groff -ww -man -z -K utf8 -T utf8 "$page" 2>&1)
     [ -z "$warnings" ] || fail "groff: $page: $warnings"
 

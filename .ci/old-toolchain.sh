@@ -2,7 +2,7 @@
 # Builds the program and runs every test (scripts/test.sh, as the README
 # says) with the oldest toolchain the project promises to build on: Debian
 # 11 bullseye, CMake 3.18 and g++ 10, in a chroot made with debootstrap from
-# the Debian archive this machine uses.  The chroot is kept in
+# the Debian archive this machine uses, and from no other.  The chroot is kept in
 # /var/cache/wordguess-chroot, so a second run only copies the sources in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,7 +51,12 @@ mount_in_chroot() {
 wanted="$suite ${packages[*]}"
 if [ ! -f "$ready" ] || [ "$(cat "$ready")" != "$wanted" ]; then
     mirror=$(debian_mirror || true)
-    mirror=${mirror:-http://deb.debian.org/debian}
+    [ -n "$mirror" ] || {
+        echo "old toolchain: no Debian archive in this machine's apt sources" \
+            "(/etc/apt/sources.list, /etc/apt/sources.list.d/): a deb or URIs line whose" \
+            "path ends in /debian is needed to make the $suite chroot from" >&2
+        exit 1
+    }
     echo "== make the $suite chroot in $root from $mirror"
     unmount_under "$root"
     rm -rf --one-file-system "$root"

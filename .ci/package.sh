@@ -106,7 +106,9 @@ echo "package $(stat -c %s "$deb") bytes, program $(stat -c %s "$unpacked$bin") 
 
 echo "== check the desktop entry and the metainfo"
 desktop-file-validate "$unpacked$desktop" || fail "desktop-file-validate: $desktop"
-grep -qx "Exec=$start" "$unpacked$desktop" || fail "$desktop does not run $start"
+# From the menu a failure waits for Enter, so that its terminal stays open.
+grep -qx "Exec=$start --wait-on-error" "$unpacked$desktop" ||
+    fail "$desktop does not run $start --wait-on-error"
 appstreamcli validate --pedantic --no-net --explain "$unpacked$metainfo" || fail "appstreamcli: $metainfo"
 # The metainfo with the desktop entry and the icon it names, as installed.
 appstreamcli validate-tree --pedantic --no-net --explain "$unpacked" || fail "appstreamcli: the installed tree"
@@ -163,6 +165,22 @@ printf 'CAT\r\nCAT\r\n' >"$tmp/dic.txt"
     fail "the check report's summary is not in English under LANG=C"
 list ko_KR.UTF-8 check || true
 rm "$tmp/dic.txt"
+
+echo "== --help and --version answer and touch no file"
+mkdir "$tmp/untouched"
+for program in "$bin" "$start"; do
+    for option in --help --version; do
+        (cd "$tmp/untouched" && env -u XDG_DATA_HOME -u WORDGUESS_HOME HOME="$tmp/untouched" \
+            "$program" "$option" </dev/null >"$tmp/answer") ||
+            fail "$program $option ended with status $?"
+        [ -s "$tmp/answer" ] || fail "$program $option printed nothing"
+        [ -z "$(ls -A "$tmp/untouched")" ] || fail "$program $option left $(ls -A "$tmp/untouched")"
+    done
+done
+rm -r "$tmp/untouched" "$tmp/answer"
+[ "$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u HOME -u WORDGUESS_HOME LANG=ko_KR.UTF-8 "$start" 2>&1)" = \
+    "wordguess-start: HOME이 설정되어 있지 않습니다. 게임할 폴더를 WORDGUESS_HOME으로 정하십시오" ] ||
+    fail "the launcher does not speak Korean under LANG=ko_KR.UTF-8"
 
 echo "== play the installed program through a pipe, with no terminal"
 # The menu after the form feed that stands for the cleared screen, in CP949

@@ -30,7 +30,7 @@
 
 #include "coverage_counters.h"
 
-int wordguess_main();
+int wordguess_main(int argc, char **argv);
 
 extern "C" {
 // A sanitizer report must not pass for the program's own exit status 1.
@@ -117,7 +117,9 @@ void child_exits(int status, void *)
         signal(sig, SIG_DFL);
     alarm(CHILD_SECONDS);
     on_exit(child_exits, nullptr);
-    wordguess_main();
+    char name[] = "wordguess";
+    char *argv[] = {name, nullptr};
+    wordguess_main(1, argv);
     _exit(121);  // never reached: the program ends only by exit
 }
 

@@ -1,16 +1,20 @@
 #!/bin/sh
-# Builds the program and plays it as an installed copy does, through
-# wordguess-start: in a folder of the player's own ($WORDGUESS_HOME, else
-# $XDG_DATA_HOME/wordguess, else ~/.local/share/wordguess), which gets a
-# copy of the starter list data/dic.txt the first time.  The starter list
-# is never played in, so adding words never changes it.
+# Builds the game, the launcher and the list tool in build-play/, and plays
+# as an installed copy does, through wordguess-start: in a folder of the
+# player's own ($WORDGUESS_HOME, else $XDG_DATA_HOME/wordguess, else
+# ~/.local/share/wordguess), which gets a copy of the starter list
+# data/dic.txt the first time.  The starter list is never played in, so
+# adding words never changes it.
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 # A build folder of its own without the tests, so playing never needs
 # GoogleTest, whatever an earlier configure of build/ left in its cache.
 build=$repo/build-play
-echo "play.sh: building wordguess in $build (the first build takes a while)"
+echo "play.sh: building wordguess, wordguess-start and wordguess-list in $build" \
+    "(the first build takes a while)"
+# The configure makes the launcher; the list tool is built beside the game
+# so that it can be run from here before any install.
 cmake -S "$repo" -B "$build" -DWORDGUESS_TESTS=OFF >/dev/null
-cmake --build "$build" --target wordguess -j "$(nproc)"
+cmake --build "$build" --target wordguess wordguess-list -j "$(nproc)"
 # Choosing 3 in the menu ends the game with status 1; that is no failure.
 "$build/wordguess-start" || [ $? -eq 1 ]

@@ -1,5 +1,7 @@
 // The entry point and the main menu.
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "add_word.h"
 #include "console.h"
@@ -36,8 +38,42 @@ static void run_choice(int32_t no)
     }
 }
 
-int main()
+// Plain ASCII: it is read on terminals of any code set and by tools, and
+// it is printed before the console, which would convert it, is set up.
+static const char USAGE[] = "usage: wordguess [--help | --version]\n";
+static const char HELP[] =
+    "\n"
+    "A word-guessing game for the text console, with its texts in Korean.\n"
+    "It plays on the word list dic.txt in the current folder, and adds the\n"
+    "words typed at choice 2 to it; wordguess-start plays in a folder of the\n"
+    "player's own.  Choice 3 quits, with exit status 1.\n"
+    "\n"
+    "--help     shows this text\n"
+    "--version  shows the version\n";
+
+// What the command line asks for when it asks for no game: the exit
+// status, after the text is printed.  -1 to play.
+static int answer_command_line(int argc, char **argv)
 {
+    if (argc < 2)
+        return -1;
+    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+        printf("%s%s", USAGE, HELP);
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+        printf("wordguess %s\n", WORDGUESS_VERSION);
+        return 0;
+    }
+    fputs(USAGE, stderr);
+    return 2;
+}
+
+int main(int argc, char **argv)
+{
+    int status = answer_command_line(argc, argv);
+    if (status >= 0)
+        return fflush(stdout) == 0 ? status : 2;
     // Kept across passes: an entry that is no number runs the last choice
     // again.  0 is no choice.
     int32_t no = 0;

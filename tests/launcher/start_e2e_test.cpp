@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,21 +38,36 @@ std::vector<std::string> with_folder(std::vector<std::string> vars, const TempDi
     return vars;
 }
 
-// Runs the launcher in dir through pipes, its messages joined to the game's
-// output, with no folder variable of the tests' own environment: only vars.
-RunResult run_start(const TempDir &dir, const std::vector<std::string> &vars,
-                    const std::string &input)
+// Runs the launcher with args in dir through pipes, inside the shell text
+// around (which names it "$0" "$@"), with no folder or locale variable of
+// the tests' own environment: only vars.
+RunResult run_launcher(const TempDir &dir, const std::vector<std::string> &vars,
+                       const std::string &input, const char *around,
+                       const std::vector<std::string> &args)
 {
     RunOptions options;
     options.dir = dir.path();
     options.input = input;
-    options.command = {"env", "-u", "HOME", "-u", "XDG_DATA_HOME", "-u", "WORDGUESS_HOME", "-u",
-                       "CDPATH"};
+    options.command = {"env"};
+    for (const char *name : {"HOME", "XDG_DATA_HOME", "WORDGUESS_HOME", "CDPATH", "LC_ALL",
+                             "LC_MESSAGES", "LC_CTYPE", "LANG", "LANGUAGE"}) {
+        options.command.push_back("-u");
+        options.command.push_back(name);
+    }
     for (const std::string &var : with_folder(vars, dir))
         options.command.push_back(var);
-    for (const char *word : {"sh", "-c", "exec \"$0\" 2>&1", WORDGUESS_START})
+    for (const char *word : {"sh", "-c", around, WORDGUESS_START})
         options.command.push_back(word);
+    for (const std::string &arg : args)
+        options.command.push_back(arg);
     return run_piped(options);
+}
+
+// Its messages joined to the game's output.
+RunResult run_start(const TempDir &dir, const std::vector<std::string> &vars,
+                    const std::string &input, const std::vector<std::string> &args = {})
+{
+    return run_launcher(dir, vars, input, "exec \"$0\" \"$@\" 2>&1", args);
 }
 
 std::string seeded_message(const std::string &list, const std::string &seed)
@@ -183,5 +199,128 @@ INSTANTIATE_TEST_SUITE_P(
                     "wordguess-start: HOME is not set: set WORDGUESS_HOME to the folder to "
                     "play in\n"}),
     [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+
+const char USAGE[] = "usage: wordguess-start [--wait-on-error | --help | --version]\n";
+
+struct ArgumentsCase {
+    const char *name;
+    std::vector<std::string> args;
+    int exit_code;
+    const char *begins;  // what the output begins with
+};
+
+class StartArguments : public testing::TestWithParam<ArgumentsCase> {};
+
+// The help and the version are printed and the arguments it does not
+// know refused, all before the folder is made or any list copied.
+TEST_P(StartArguments, AnsweredWithoutTouchingAFile)
+{
+    const ArgumentsCase &c = GetParam();
+    TempDir dir;
+    RunResult run = run_start(dir, {"HOME=@"}, "3\n", c.args);
+    EXPECT_EQ(run.out.substr(0, strlen(c.begins)), c.begins) << run.out;
+    EXPECT_EQ(run.out.find(MENU_PROMPT), std::string::npos) << run.out;
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_FALSE(dir.exists(".local"));
+    if (c.exit_code != 0) {
+        EXPECT_EQ(run.out, USAGE);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartArguments,
+    testing::Values(
+        ArgumentsCase{"Help", {"--help"}, 0, USAGE},
+        ArgumentsCase{"Version", {"--version"}, 0, "wordguess-start " WORDGUESS_VERSION "\n"},
+        ArgumentsCase{"UnknownOption", {"-h"}, REFUSED, USAGE},
+        ArgumentsCase{"Word", {"play"}, REFUSED, USAGE},
+        ArgumentsCase{"HelpAndMore", {"--help", "--version"}, REFUSED, USAGE},
+        ArgumentsCase{"WaitTwice", {"--wait-on-error", "--wait-on-error"}, REFUSED, USAGE}),
+    [](const testing::TestParamInfo<ArgumentsCase> &info) { return std::string(info.param.name); });
+
+TEST(StartArguments, HelpNamesEveryOption)
+{
+    TempDir dir;
+    RunResult run = run_start(dir, {"HOME=@"}, "", {"--help"});
+    for (const char *option : {"--wait-on-error", "--help", "--version"})
+        EXPECT_NE(run.out.find(std::string("\n") + option + " "), std::string::npos) << option;
+}
+
+struct LanguageCase {
+    const char *name;
+    std::vector<std::string> vars;
+    std::string refused;  // the message when HOME is not set
+};
+
+const char NO_HOME_ENGLISH[] =
+    "wordguess-start: HOME is not set: set WORDGUESS_HOME to the folder to play in\n";
+const char NO_HOME_KOREAN[] =
+    "wordguess-start: HOME이 설정되어 있지 않습니다. 게임할 폴더를 WORDGUESS_HOME으로 "
+    "정하십시오\n";
+
+class StartLanguage : public testing::TestWithParam<LanguageCase> {};
+
+// Korean as the C library picks the language, in the code set the game
+// writes on a terminal of that locale.
+TEST_P(StartLanguage, MessagesInTheLocalesLanguage)
+{
+    TempDir dir;
+    RunResult run = run_start(dir, GetParam().vars, "3\n");
+    EXPECT_EQ(run.out, GetParam().refused);
+    EXPECT_EQ(run.exit_code, REFUSED);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartLanguage,
+    testing::Values(
+        LanguageCase{"KoreanUtf8", {"LANG=ko_KR.UTF-8"}, NO_HOME_KOREAN},
+        LanguageCase{"KoreanWithoutCodeSet", {"LANG=ko_KR"}, NO_HOME_KOREAN},
+        LanguageCase{"KoreanCp949", {"LC_ALL=ko_KR.CP949"}, cp949(NO_HOME_KOREAN)},
+        LanguageCase{"KoreanEucKr", {"LANG=ko_KR.eucKR"}, cp949(NO_HOME_KOREAN)},
+        LanguageCase{"MessagesFromLcMessages",
+                     {"LANG=C.UTF-8", "LC_MESSAGES=ko_KR.UTF-8"},
+                     NO_HOME_KOREAN},
+        LanguageCase{"LcAllFirst", {"LANG=ko_KR.UTF-8", "LC_ALL=C"}, NO_HOME_ENGLISH},
+        LanguageCase{"English", {"LANG=en_GB.UTF-8"}, NO_HOME_ENGLISH},
+        LanguageCase{"KoreanInAnUnknownCodeSet", {"LANG=ko_KR.ISO-2022-KR"}, NO_HOME_ENGLISH}),
+    [](const testing::TestParamInfo<LanguageCase> &info) { return std::string(info.param.name); });
+
+TEST(StartLanguage, SeededInKorean)
+{
+    TempDir dir;
+    RunResult run = run_start(dir, {"WORDGUESS_HOME=@/w", "LANG=ko_KR.UTF-8"}, "3\n");
+    std::string starter = std::filesystem::canonical(WORDGUESS_STARTER_LIST).string();
+    EXPECT_EQ(run.out, "wordguess-start: 단어 목록 " + dir.path() + "/w/dic.txt: " + starter +
+                           "에서 복사했습니다\n" + menu());
+}
+
+// From the desktop entry a failure waits for Enter, so that the terminal
+// does not close over the message: the line that ends the wait is taken
+// from the input, and what follows it is left for the next reader.
+TEST(StartWaitOnError, FailureWaitsForEnter)
+{
+    TempDir dir;
+    const char *then_rest = "\"$0\" \"$@\" 2>&1; echo \"ended $?\"; cat";
+    RunResult run =
+        run_launcher(dir, {"LANG=ko_KR.UTF-8"}, "\nrest\n", then_rest, {"--wait-on-error"});
+    EXPECT_EQ(run.out, std::string(NO_HOME_KOREAN) + "Enter를 누르면 닫힙니다.\nended 2\nrest\n");
+
+    RunResult english = run_launcher(dir, {}, "\nrest\n", then_rest, {"--wait-on-error"});
+    EXPECT_EQ(english.out, std::string(NO_HOME_ENGLISH) + "Press Enter to close.\nended 2\nrest\n");
+}
+
+// Without it, and when the game starts, nothing is waited for or read.
+TEST(StartWaitOnError, NoWaitOtherwise)
+{
+    TempDir dir;
+    const char *then_rest = "\"$0\" \"$@\" 2>&1; echo \"ended $?\"; cat";
+    RunResult plain = run_launcher(dir, {}, "\nrest\n", then_rest, {});
+    EXPECT_EQ(plain.out, std::string(NO_HOME_ENGLISH) + "ended 2\n\nrest\n");
+
+    RunResult played =
+        run_launcher(dir, {"WORDGUESS_HOME=@/w"}, "3\n", then_rest, {"--wait-on-error"});
+    EXPECT_EQ(played.out.substr(played.out.size() - 8), "ended 1\n") << played.out;
+    EXPECT_NE(played.out.find(MENU_PROMPT), std::string::npos) << played.out;
+}
 
 }  // namespace

@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                   head(1, 1, 0) +
                       "dic.txt:1: a UTF-8 signature (EF BB BF), read as the start of the first "
                       "word\n" + "dic.txt: to fix: UTF-8 signature 1\n",
-                  1}));
+                  1}),
+    [](const testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
 
 // A list read in blocks of 64 KiB: what stands across a block's end is
 // found as anywhere else.
@@ -154,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "dic.txt:1: mixed line ends: 2 CR LF (first on line 1), 1 bare LF (first on "
                       "line 2)\n" +
                       "dic.txt: to fix: over 39 bytes 1, mixed line ends 1\n",
-                  1}));
+                  1}),
+    [](const testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
 
 // Only the first ten of a kind are shown, then how many more.
 TEST(ListToolCheckMany, ShowsTenOfAKindThenCounts)
@@ -220,7 +222,8 @@ TEST_P(ListToolCheckRepeats, ShowsTheFirstTenInTheFilesOrder)
     EXPECT_EQ(run.exit_code, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(FewAndVeryMany, ListToolCheckRepeats, testing::Values(12, 70000));
+INSTANTIATE_TEST_SUITE_P(FewAndVeryMany, ListToolCheckRepeats, testing::Values(12, 70000),
+    [](const testing::TestParamInfo<int> &info) { return std::to_string(info.param) + "Repeats"; });
 
 // Past the ten shown, the repeats are counted by their hashes: two other
 // words must not count as one.  03 and 00 00 once hashed alike.
@@ -310,6 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "check takes one file: dic.txt is one too many (see wordguess-list --help)"},
         RefusedCase{"UnknownOption", {"check", "--fast"},
                     "unknown option --fast (see wordguess-list --help)"},
-        RefusedCase{"UnknownCommand", {"mend"}, "unknown command mend (see wordguess-list --help)"}));
+        RefusedCase{"UnknownCommand", {"mend"}, "unknown command mend (see wordguess-list --help)"}),
+    [](const testing::TestParamInfo<RefusedCase> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"MatchesAsTheGameReads", "apple " + std::string(40, 'A') + "\nTREE",
                    "apple " + std::string(40, 'A') + "\nTREE\r\nAPPLE\r\nBANANA\r\nCHERRY\r\n" +
                        KOREAN + "\r\n",
-                   1}));
+                   1}),
+    [](const testing::TestParamInfo<ImportCase> &info) { return std::string(info.param.name); });
 
 // The words in a generated order, for inputs larger than a few.
 std::string letters_word(int n)
@@ -168,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "not letters 0, cannot be won 0, too long 0, outside --min/--max 0)\n",
                   ""},
         MatchCase{"SignatureInUtf8Input", "", KEEP_ORDER, "\xEF\xBB\xBF\xEA\xB0\x80\n",
-                  summary(1, 0), "\xB0\xA1\r\n"}));
+                  summary(1, 0), "\xB0\xA1\r\n"}),
+    [](const testing::TestParamInfo<MatchCase> &info) { return std::string(info.param.name); });
 
 TEST(ListToolImportOrder, ShuffledIsAPermutationOfTheInput)
 {
@@ -284,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NotANumber", {"import", "--max", "5x"},
                     "--max needs a whole number from 1: 5x" + SEE_HELP},
         RefusedCase{"MinAboveMax", {"import", "--min", "5", "--max", "3"},
-                    "import: --min is more than --max" + SEE_HELP}));
+                    "import: --min is more than --max" + SEE_HELP}),
+    [](const testing::TestParamInfo<RefusedCase> &info) { return std::string(info.param.name); });
 
 TEST(ListToolImportRefusedList, AFolderOrAnInnerEndMark)
 {

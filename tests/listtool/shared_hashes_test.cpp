@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Hashes that differ only in the lowest bit are one key.
                     RepeatCase{"LowestBitOnly", 1000000, 1000, 0, 1},
                     // Alike in their low 56 bits, told apart by the bits of the bucket.
-                    RepeatCase{"OnlyTheFirstBitsDiffer", 10000000, 20000, 0, 0xFF00000000000003ull}));
+                    RepeatCase{"OnlyTheFirstBitsDiffer", 10000000, 20000, 0, 0xFF00000000000003ull}),
+    [](const testing::TestParamInfo<RepeatCase> &info) { return std::string(info.param.name); });
 
 // The room is what the file's size allows: a word a byte and a space.
 TEST(ListToolSharedHashesRoom, FullWhenTheFileHoldsMoreWordsThanItsSizeAllows)

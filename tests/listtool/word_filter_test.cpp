@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return s;
                    }(),
                    SKIP_TOO_LONG, ""},
-        FilterCase{"LongerThanAPiece", U, std::string(PIECE_MAX + 1, 'x'), SKIP_TOO_LONG, ""}));
+        FilterCase{"LongerThanAPiece", U, std::string(PIECE_MAX + 1, 'x'), SKIP_TOO_LONG, ""}),
+    [](const testing::TestParamInfo<FilterCase> &info) { return std::string(info.param.name); });
 
 TEST(ListToolWordFilterLength, CountsCharactersNotBytes)
 {

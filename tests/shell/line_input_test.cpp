@@ -58,6 +58,24 @@ void PrintTo(const NumberCase &c, std::ostream *os)
     *os << testing::PrintToString(std::string(c.typed));
 }
 
+// A case's name spelt from what was typed: "  \t3\n" is TypedSpSpTab3Lf.
+std::string typed_name(const char *typed)
+{
+    std::string name = *typed ? "Typed" : "TypedNothing";
+    for (; *typed; typed++) {
+        switch (*typed) {
+        case ' ': name += "Sp"; break;
+        case '\t': name += "Tab"; break;
+        case '\r': name += "Cr"; break;
+        case '\n': name += "Lf"; break;
+        case '+': name += "Plus"; break;
+        case '-': name += "Minus"; break;
+        default: name += *typed;
+        }
+    }
+    return name;
+}
+
 class ReadNumber : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(ReadNumber, ReadsLikeScanf)
@@ -87,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"  \n", NUMBER_END_OF_INPUT, 77, ""},
                     NumberCase{"", NUMBER_END_OF_INPUT, 77, ""},
                     NumberCase{"12", NUMBER_READ, 12, ""},
-                    NumberCase{"\r\n5\r\n", NUMBER_READ, 5, "\n"}));
+                    NumberCase{"\r\n5\r\n", NUMBER_READ, 5, "\n"}),
+    [](const testing::TestParamInfo<NumberCase> &info) { return typed_name(info.param.typed); });
 
 TEST(ReadNumber, WaitsAcrossEmptyLinesOnATerminal)
 {

@@ -110,7 +110,8 @@ TEST_P(PtyResize, DrawsPromptAndLineAgainAtOnce)
     EXPECT_EQ(dir.read("dic.txt"), "HELLOX\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, PtyResize, testing::Values(20, 150));
+INSTANTIATE_TEST_SUITE_P(Widths, PtyResize, testing::Values(20, 150),
+    [](const testing::TestParamInfo<size_t> &info) { return std::to_string(info.param) + "Columns"; });
 
 // At the key wait a resize changes nothing: the key still ends the wait and
 // the next screen is drawn at the new width.
@@ -400,7 +401,8 @@ TEST_P(PtyPlainTerminal, EchoesWithoutScreensOrCursorMoves)
     EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, PtyPlainTerminal, testing::Values("dumb", "emacs"));
+INSTANTIATE_TEST_SUITE_P(Names, PtyPlainTerminal, testing::Values("dumb", "emacs"),
+    [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 // With standard output elsewhere (a pipe, a file) the terminal may still
 // show the prompt, through a pager or tee: the line is drawn again where
