@@ -225,7 +225,15 @@ bool dic_file_append(DicFile *file, const char *bytes, size_t length)
     do
         put = write(descriptor(file), bytes, length);
     while (put < 0 && errno == EINTR);
-    return put >= 0 && (size_t)put == length;
+    if (put >= 0 && (size_t)put < length) {
+        // A write cut short gives no reason (a full disk, a size limit);
+        // the next one does.  The caller takes back both.
+        errno = 0;
+        if (write(descriptor(file), bytes + put, length - (size_t)put) >= 0)
+            errno = 0;
+        return false;
+    }
+    return put >= 0;
 }
 
 bool dic_file_sync(DicFile *file)
