@@ -245,12 +245,12 @@ static void print_report(const Report &report, const FirstPass &pass, const List
     const char *path = report.path;
     if (pass.words > DRAWABLE)
         print_to(stdout, tr("%s: %llu words, a draw reaches the first %llu\n"), path,
-               (unsigned long long)pass.words, (unsigned long long)DRAWABLE);
+                 (unsigned long long)pass.words, (unsigned long long)DRAWABLE);
     else
         print_to(stdout, tr("%s: %llu words, a draw reaches all of them\n"), path,
-               (unsigned long long)pass.words);
-    print_to(stdout, tr("%s: line ends: %llu CR LF, %llu bare LF\n"), path, (unsigned long long)scan.crlf,
-           (unsigned long long)scan.lf);
+                 (unsigned long long)pass.words);
+    print_to(stdout, tr("%s: line ends: %llu CR LF, %llu bare LF\n"), path,
+             (unsigned long long)scan.crlf, (unsigned long long)scan.lf);
     std::string summary;
     for (int kind = 0; kind < FINDINGS; kind++) {
         for (const std::string &line : report.shown[kind]) {
@@ -258,7 +258,8 @@ static void print_report(const Report &report, const FirstPass &pass, const List
                 print_to(stdout, "%s\n", line.c_str());
             else
                 print_to(stdout, tr("%s: and %llu more: %s\n"), path,
-                       (unsigned long long)(report.count[kind] - SHOWN), tr(FINDING_NAMES[kind]));
+                         (unsigned long long)(report.count[kind] - SHOWN),
+                         tr(FINDING_NAMES[kind]));
         }
         if (report.count[kind] > 0)
             summary += (summary.empty() ? "" : ", ") + std::string(tr(FINDING_NAMES[kind])) + " " +

@@ -22,8 +22,8 @@
 #include "list_append.h"
 #include "list_files.h"
 #include "list_lookup.h"
-#include "list_platform.h"
 #include "list_output.h"
+#include "list_platform.h"
 #include "messages.h"
 #include "word_scan.h"
 #include "word_table.h"
@@ -366,16 +366,16 @@ static void print_summary(const ImportOptions &options, const Tally &tally)
     for (int reason = SKIP_INVALID; reason < SKIP_REASONS; reason++)
         skipped += tally.skipped[reason];
     print_to(stdout, tr("%s %llu, already there %llu, repeated %llu, skipped %llu ("),
-           options.dry_run ? tr("would add") : tr("added"), (unsigned long long)tally.added,
-           (unsigned long long)tally.listed, (unsigned long long)tally.repeated,
-           (unsigned long long)skipped);
+             options.dry_run ? tr("would add") : tr("added"), (unsigned long long)tally.added,
+             (unsigned long long)tally.listed, (unsigned long long)tally.repeated,
+             (unsigned long long)skipped);
     for (int reason = SKIP_INVALID; reason < SKIP_REASONS; reason++) {
         const char *name = SKIP_NAMES[reason];
         if (reason == SKIP_INVALID)
             name = options.rules.from == Encoding::utf8 ? untranslated("not UTF-8")
                                                       : untranslated("not CP949");
         print_to(stdout, "%s%s %llu", reason == SKIP_INVALID ? "" : ", ", tr(name),
-               (unsigned long long)tally.skipped[reason]);
+                 (unsigned long long)tally.skipped[reason]);
     }
     print_to(stdout, ")\n");
 }

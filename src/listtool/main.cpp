@@ -171,8 +171,9 @@ static int import_command(int argc, char **argv)
         }
     }
     // A --max below the default --min asks for words that short.
-    if (!min_given && options.rules.max_chars > 0 && options.rules.max_chars < options.rules.min_chars)
-        options.rules.min_chars = options.rules.max_chars;
+    long max_chars = options.rules.max_chars;
+    if (!min_given && max_chars > 0 && max_chars < options.rules.min_chars)
+        options.rules.min_chars = max_chars;
     if (options.rules.max_chars > 0 && options.rules.min_chars > options.rules.max_chars)
         return usage_error("%s: --min is more than --max", "import");
     options.files = argv + i;

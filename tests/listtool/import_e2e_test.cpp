@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "added 0, already there 0, repeated 0, skipped 1 (not CP949 1, no CP949 form 0, "
                   "not letters 0, cannot be won 0, too long 0, outside --min/--max 0)\n",
                   ""},
-        MatchCase{"SignatureInUtf8Input", "", KEEP_ORDER, "\xEF\xBB\xBF\xEA\xB0\x80\xEA\xB0\x80\n",
+        MatchCase{"SignatureInUtf8Input", "", KEEP_ORDER,
+                  "\xEF\xBB\xBF\xEA\xB0\x80\xEA\xB0\x80\n",
                   summary(1, 0), "\xB0\xA1\xB0\xA1\r\n"}));
 
 TEST(ListToolImportOrder, ShuffledIsAPermutationOfTheInput)
@@ -208,8 +209,8 @@ TEST(ListToolImportEncodings, Cp949InputAndMaxLength)
     TempDir dir;
     // 한국어 apple 가 and an invalid pair; at most two characters.
     std::string input = KOREAN + " apple \xB0\xA1 ok \xFF\xFF\n";
-    RunResult run = run_list(dir.path(), {"import", "--from", "cp949", "--min=1", "--max=2", "--keep-order"},
-                             input);
+    RunResult run = run_list(
+        dir.path(), {"import", "--from", "cp949", "--min=1", "--max=2", "--keep-order"}, input);
     EXPECT_EQ(run.out, "added 2, already there 0, repeated 0, skipped 3 (not CP949 1, no CP949 "
                        "form 0, not letters 0, cannot be won 0, too long 0, outside --min/--max "
                        "2)\n");
