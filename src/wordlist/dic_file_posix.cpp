@@ -218,6 +218,22 @@ bool dic_file_truncate(DicFile *file, uint64_t size)
     return done == 0;
 }
 
+// A write cut short gives no reason (a full disk, a size limit); the next
+// one does, in errno.  The signal a size limit sends is ignored meanwhile,
+// so that the program lives to take both writes back.
+static void learn_why_cut_short(int fd, const char *rest, size_t length)
+{
+    struct sigaction ignore = {}, previous;
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    errno = 0;
+    if (write(fd, rest, length) >= 0)
+        errno = 0;
+    int error = errno;
+    sigaction(SIGXFSZ, &previous, nullptr);
+    errno = error;
+}
+
 bool dic_file_append(DicFile *file, const char *bytes, size_t length)
 {
     ssize_t put;
@@ -226,11 +242,7 @@ bool dic_file_append(DicFile *file, const char *bytes, size_t length)
         put = write(descriptor(file), bytes, length);
     while (put < 0 && errno == EINTR);
     if (put >= 0 && (size_t)put < length) {
-        // A write cut short gives no reason (a full disk, a size limit);
-        // the next one does.  The caller takes back both.
-        errno = 0;
-        if (write(descriptor(file), bytes + put, length - (size_t)put) >= 0)
-            errno = 0;
+        learn_why_cut_short(descriptor(file), bytes + put, length - (size_t)put);
         return false;
     }
     return put >= 0;

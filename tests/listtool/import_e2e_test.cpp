@@ -306,12 +306,13 @@ TEST(ListToolImportRefusedList, AFolderOrAnInnerEndMark)
 }
 
 // For RunOptions::in_child: standard error joined to standard output, and
-// a file-size limit of bytes that cuts writes short.
-std::function<void()> file_size_limit(rlim_t bytes)
+// a file-size limit of bytes that cuts writes short; the signal that a
+// write past it sends ignored, or left to end the program.
+std::function<void()> file_size_limit(rlim_t bytes, bool signal_ignored = true)
 {
-    return [bytes] {
+    return [bytes, signal_ignored] {
         dup2(STDOUT_FILENO, STDERR_FILENO);
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, signal_ignored ? SIG_IGN : SIG_DFL);
         struct rlimit size = {bytes, bytes};
         if (setrlimit(RLIMIT_FSIZE, &size) != 0)
             _exit(125);
@@ -322,20 +323,23 @@ std::function<void()> file_size_limit(rlim_t bytes)
 // the import made is gone again.
 TEST(ListToolImportRefusedList, AFailedWriteLeavesNothing)
 {
-    for (const std::optional<std::string> &before :
-         {NO_FILE, std::optional<std::string>("PLUM\r\nFIG\x1A")}) {
-        TempDir dir;
-        if (before)
-            dir.write("dic.txt", *before);
-        RunOptions options = list_options(dir.path(), {"import"}, "CAT DOG EMU\n");
-        options.in_child = file_size_limit(12);
-        RunResult run = run_piped(options);
-        EXPECT_EQ(run.out, "wordguess-list: dic.txt: the words could not be written: File too "
-                           "large; the list is as it was\n");
-        EXPECT_EQ(run.exit_code, 2);
-        ASSERT_EQ(dir.exists("dic.txt"), before.has_value());
-        if (before) {
-            EXPECT_EQ(dir.read("dic.txt"), *before);
+    for (bool signal_ignored : {true, false}) {
+        SCOPED_TRACE(signal_ignored ? "SIGXFSZ ignored" : "SIGXFSZ as it comes");
+        for (const std::optional<std::string> &before :
+             {NO_FILE, std::optional<std::string>("PLUM\r\nFIG\x1A")}) {
+            TempDir dir;
+            if (before)
+                dir.write("dic.txt", *before);
+            RunOptions options = list_options(dir.path(), {"import"}, "CAT DOG EMU\n");
+            options.in_child = file_size_limit(12, signal_ignored);
+            RunResult run = run_piped(options);
+            EXPECT_EQ(run.out, "wordguess-list: dic.txt: the words could not be written: File "
+                               "too large; the list is as it was\n");
+            EXPECT_EQ(run.exit_code, 2);
+            ASSERT_EQ(dir.exists("dic.txt"), before.has_value());
+            if (before) {
+                EXPECT_EQ(dir.read("dic.txt"), *before);
+            }
         }
     }
 }
