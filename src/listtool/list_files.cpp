@@ -64,6 +64,9 @@ const char *list_name(const char *path)
 bool open_list_for_reading(DicFile *file, const char *path)
 {
     if (strcmp(path, "-") == 0) {
+        if (standard_input_is_terminal())
+            complain("reading words from the terminal until %s at the start of a line",
+                     end_of_input_keys());
         forget_system_reason();
         if (standard_input_as_file(file))
             return true;

@@ -44,7 +44,8 @@ static bool copy_standard_input(FILE *copy)
 {
     static char block[64 * 1024];
     size_t got;
-    while ((got = fread(block, 1, sizeof block, stdin)) > 0) {
+    // A terminal's end of input is a key press: once seen, not asked again.
+    while (!feof(stdin) && (got = fread(block, 1, sizeof block, stdin)) > 0) {
         if (fwrite(block, 1, got, copy) != got)
             return false;
     }
