@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 xgettext --language=C++ --from-code=UTF-8 --add-comments=TRANSLATORS: \
     --keyword= --keyword=tr --keyword=untranslated --keyword=complain --keyword=usage_error \
-    --omit-header --no-location --sort-output -o wordguess-list.pot ../src/listtool/*.cpp
-msgmerge --quiet --update --backup=none --no-fuzzy-matching ko.po wordguess-list.pot
+    --keyword=note_finding:5 \
+    --omit-header --no-location --no-wrap --sort-output -o wordguess-list.pot ../src/listtool/*.cpp
+msgmerge --quiet --update --backup=none --no-fuzzy-matching --no-wrap ko.po wordguess-list.pot
+msgattrib --no-obsolete --no-wrap -o ko.po ko.po
 msgfmt --check --statistics -o /dev/null ko.po

@@ -7,8 +7,10 @@
 #include "check.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "list_files.h"
 #include "list_platform.h"
 #include "list_scan.h"
+#include "list_output.h"
 #include "messages.h"
 #include "random.h"
 #include "shared_hashes.h"
@@ -56,15 +59,28 @@ struct Report {
     std::vector<std::string> shown[FINDINGS];
 };
 
-static void note(Report *report, Finding kind, uint64_t amount, uint64_t line,
-                 const std::string &text)
+// Counts amount findings of a kind; the first SHOWN are kept as lines, the
+// text translated and formatted only then.
+static void note_finding(Report *report, Finding kind, uint64_t amount, uint64_t line,
+                         const char *format, ...) __attribute__((format(printf, 5, 6)));
+
+static void note_finding(Report *report, Finding kind, uint64_t amount, uint64_t line,
+                         const char *format, ...)
 {
     report->count[kind] += amount;
-    if (report->shown[kind].size() < SHOWN)
-        report->shown[kind].push_back(std::string(report->path) + ":" + std::to_string(line) +
-                                      ": " + text);
-    else if (report->shown[kind].size() == SHOWN)
-        report->shown[kind].push_back("");  // "and more" follows
+    std::vector<std::string> &shown = report->shown[kind];
+    if (shown.size() > SHOWN)
+        return;
+    if (shown.size() == SHOWN) {
+        shown.push_back("");  // "and more" follows
+        return;
+    }
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, tr(format), args);
+    va_end(args);
+    shown.push_back(std::string(report->path) + ":" + std::to_string(line) + ": " + text);
 }
 
 // A word as it can be printed anywhere: bytes outside printable ASCII as
@@ -120,22 +136,23 @@ static void first_pass_word(void *context, const char *word, size_t length, uint
     FirstPass *pass = (FirstPass *)context;
     Report *report = pass->report;
     if (length >= WORD_SIZE) {
-        note(report, F_TOO_LONG, 1, line,
-             "a word of " + std::to_string(length) + " bytes, passed over (at most 39): " +
-                 shown_word(word, WORD_SIZE - 1) + "...");
+        note_finding(report, F_TOO_LONG, 1, line,
+                     "a word of %llu bytes, passed over (at most 39): %s...",
+                     (unsigned long long)length, shown_word(word, WORD_SIZE - 1).c_str());
         return;
     }
     pass->words++;
     if (pass->words == DRAWABLE + 1)
-        note(report, F_UNREACHABLE, 0, line,
-             "no draw reaches this word or any after it (only the first " +
-                 std::to_string(DRAWABLE) + " words)");
+        note_finding(report, F_UNREACHABLE, 0, line,
+                     "no draw reaches this word or any after it (only the first %llu words)",
+                     (unsigned long long)DRAWABLE);
     if (!is_cp949(word, length))
-        note(report, F_NOT_CP949, 1, line,
-             "bytes that are no CP949 character: " + shown_word(word, length));
+        note_finding(report, F_NOT_CP949, 1, line, "bytes that are no CP949 character: %s",
+                     shown_word(word, length).c_str());
     if (holds_lower_case(word, length))
-        note(report, F_LOWER_CASE, 1, line,
-             shown_word(word, length) + " holds a-z; guesses are upper-cased, so it is never won");
+        note_finding(report, F_LOWER_CASE, 1, line,
+                     "%s holds a-z; guesses are upper-cased, so it is never won",
+                     shown_word(word, length).c_str());
     if (pass->kept)
         pass->kept = shared_hashes_add(&pass->hashes, word_hash(word, length));
 }
@@ -161,8 +178,8 @@ static void second_pass_word(void *context, const char *word, size_t length, uin
         return;
     auto [at, inserted] = pass->first_lines.emplace(std::string(word, length), line);
     if (!inserted)
-        note(pass->report, F_DUPLICATE, 1, line,
-             shown_word(word, length) + " again, first on line " + std::to_string(at->second));
+        note_finding(pass->report, F_DUPLICATE, 1, line, "%s again, first on line %llu",
+                     shown_word(word, length).c_str(), (unsigned long long)at->second);
 }
 
 static bool shown_enough(void *context)
@@ -172,8 +189,8 @@ static bool shown_enough(void *context)
 
 static void first_pass_bare_cr(void *context, uint64_t line)
 {
-    note(((FirstPass *)context)->report, F_BARE_CR, 1, line,
-         "a carriage return without a line feed: white space, but no line end");
+    note_finding(((FirstPass *)context)->report, F_BARE_CR, 1, line,
+                 "a carriage return without a line feed: white space, but no line end");
 }
 
 static void ignore_bare_cr(void *, uint64_t)
@@ -204,68 +221,77 @@ static bool find_duplicates(Report *report, DicFile *file, FirstPass *first)
 static void note_file_findings(Report *report, const ListScan &scan)
 {
     if (scan.signature)
-        note(report, F_SIGNATURE, 1, 1,
-             "a UTF-8 signature (EF BB BF), read as the start of the first word");
+        note_finding(report, F_SIGNATURE, 1, 1,
+                     "a UTF-8 signature (EF BB BF), read as the start of the first word");
     if (scan.content_over && scan.end_offset + 1 < scan.offset)
-        note(report, F_INNER_END, 1, scan.end_line,
-             "a 0x1A at byte " + std::to_string(scan.end_offset) + " ends the list: the " +
-                 std::to_string(scan.offset - scan.end_offset - 1) +
-                 " bytes after it are never read, and the game adds no word");
+        note_finding(report, F_INNER_END, 1, scan.end_line,
+                     "a 0x1A at byte %llu ends the list: the %llu bytes after it are never "
+                     "read, and the game adds no word",
+                     (unsigned long long)scan.end_offset,
+                     (unsigned long long)(scan.offset - scan.end_offset - 1));
     if (scan.crlf > 0 && scan.lf > 0)
-        note(report, F_MIXED_ENDS, 1, std::min(scan.first_crlf_line, scan.first_lf_line),
-             "mixed line ends: " + std::to_string(scan.crlf) + " CR LF (first on line " +
-                 std::to_string(scan.first_crlf_line) + "), " + std::to_string(scan.lf) +
-                 " bare LF (first on line " + std::to_string(scan.first_lf_line) + ")");
+        note_finding(report, F_MIXED_ENDS, 1, std::min(scan.first_crlf_line, scan.first_lf_line),
+                     "mixed line ends: %llu CR LF (first on line %llu), %llu bare LF (first on "
+                     "line %llu)",
+                     (unsigned long long)scan.crlf, (unsigned long long)scan.first_crlf_line,
+                     (unsigned long long)scan.lf, (unsigned long long)scan.first_lf_line);
     uint64_t content_length = scan.content_over ? scan.end_offset : scan.offset;
     if (content_length > 0 && scan.previous != '\n')
-        note(report, F_NO_LAST_END, 1, scan.line, "the last line has no line end");
+        note_finding(report, F_NO_LAST_END, 1, scan.line, "the last line has no line end");
 }
 
 static void print_report(const Report &report, const FirstPass &pass, const ListScan &scan)
 {
     const char *path = report.path;
     if (pass.words > DRAWABLE)
-        printf(tr("%s: %llu words, a draw reaches the first %llu\n"), path,
-               (unsigned long long)pass.words, (unsigned long long)DRAWABLE);
+        print_to(stdout, tr("%s: %llu words, a draw reaches the first %llu\n"), path,
+                 (unsigned long long)pass.words, (unsigned long long)DRAWABLE);
     else
-        printf(tr("%s: %llu words, a draw reaches all of them\n"), path,
-               (unsigned long long)pass.words);
-    printf(tr("%s: line ends: %llu CR LF, %llu bare LF\n"), path, (unsigned long long)scan.crlf,
-           (unsigned long long)scan.lf);
+        print_to(stdout, tr("%s: %llu words, a draw reaches all of them\n"), path,
+                 (unsigned long long)pass.words);
+    print_to(stdout, tr("%s: line ends: %llu CR LF, %llu bare LF\n"), path,
+             (unsigned long long)scan.crlf, (unsigned long long)scan.lf);
     std::string summary;
     for (int kind = 0; kind < FINDINGS; kind++) {
         for (const std::string &line : report.shown[kind]) {
             if (!line.empty())
-                printf("%s\n", line.c_str());
+                print_to(stdout, "%s\n", line.c_str());
             else
-                printf(tr("%s: and %llu more: %s\n"), path,
-                       (unsigned long long)(report.count[kind] - SHOWN), tr(FINDING_NAMES[kind]));
+                print_to(stdout, tr("%s: and %llu more: %s\n"), path,
+                         (unsigned long long)(report.count[kind] - SHOWN),
+                         tr(FINDING_NAMES[kind]));
         }
         if (report.count[kind] > 0)
             summary += (summary.empty() ? "" : ", ") + std::string(tr(FINDING_NAMES[kind])) + " " +
                        std::to_string(report.count[kind]);
     }
     if (summary.empty())
-        printf(tr("%s: nothing to fix\n"), path);
+        print_to(stdout, tr("%s: nothing to fix\n"), path);
     else
-        printf(tr("%s: to fix: %s\n"), path, summary.c_str());
+        print_to(stdout, tr("%s: to fix: %s\n"), path, summary.c_str());
 }
 
-int run_check(const char *path)
+// Ends the first pass early once a hash found no room.
+static bool first_pass_full(void *context)
 {
-    DicFile file;
-    if (!open_list_for_reading(&file, path))
-        return 2;
+    return !((FirstPass *)context)->kept;
+}
+
+// The check of an open list; the exit status.
+static int check_list(DicFile &file, const char *path)
+{
     Report report;
     FirstPass first;
     ListScan scan;
     bool read;
+    const char *name = list_name(path);
     // A list grown past the room its size at the start gave the hashes is
-    // read again from the start, a few times at most.
+    // read again from the start, a few times at most; a list the memory
+    // cannot hold is read no further.
     for (int reading = 1;; reading++) {
         shared_hashes_free(&first.hashes);
         report = Report();
-        report.path = path;
+        report.path = name;
         first = FirstPass();
         first.report = &report;
         scan = ListScan();
@@ -273,19 +299,32 @@ int run_check(const char *path)
         if (!dic_file_size(&file, &size))
             size = 0;
         first.kept = shared_hashes_init(&first.hashes, size);
+        forget_system_reason();
         read = first.kept &&
-               scan_list(&file, &scan, first_pass_word, first_pass_bare_cr, &first);
-        if (!read || first.kept || reading == 3)
+               scan_list(&file, &scan, first_pass_word, first_pass_bare_cr, &first,
+                         first_pass_full);
+        if (!read || first.kept || first.hashes.no_memory || reading == 3)
             break;
     }
+    if (first.hashes.no_memory) {
+        shared_hashes_free(&first.hashes);
+        complain("%s: not enough memory to check the list", name);
+        return 2;
+    }
+    const char *reason = read ? nullptr : system_reason();
     read = read && first.kept;
     if (read && first.words > DRAWABLE)
         report.count[F_UNREACHABLE] = first.words - DRAWABLE;
-    if (read)
+    if (read) {
         read = find_duplicates(&report, &file, &first);
-    dic_file_close(&file);
+        if (!read)
+            reason = system_reason();
+    }
     if (!read) {
-        complain("%s: read error", path);
+        if (reason)
+            complain("%s: read error: %s", name, reason);
+        else
+            complain("%s: the list grew while it was read; try again", name);
         return 2;
     }
     note_file_findings(&report, scan);
@@ -295,4 +334,22 @@ int run_check(const char *path)
             return 1;
     }
     return 0;
+}
+
+int run_check(const char *path)
+{
+    DicFile file;
+    if (!open_list_for_reading(&file, path))
+        return 2;
+    int status;
+    // The duplicates' tables are the C++ library's: it says when memory
+    // runs out by throwing.
+    try {
+        status = check_list(file, path);
+    } catch (const std::bad_alloc &) {
+        complain("%s: not enough memory to check the list", list_name(path));
+        status = 2;
+    }
+    dic_file_close(&file);
+    return status;
 }

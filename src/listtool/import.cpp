@@ -24,6 +24,7 @@
 #include "list_append.h"
 #include "list_files.h"
 #include "list_lookup.h"
+#include "list_output.h"
 #include "list_platform.h"
 #include "messages.h"
 #include "word_scan.h"
@@ -57,6 +58,7 @@ struct Input {
     FILE *fp;    // the one being read, or null
     const char *name;
     bool from_stdin;
+    bool ended;  // the file's end was read: a terminal is not asked again
     bool failed;
     size_t pos, got;
     // The piece being read, which a block's end may cut.
@@ -89,8 +91,12 @@ static bool open_next(Input *in)
     const char *file = in->files[in->opened++];
     in->from_stdin = strcmp(file, "-") == 0;
     in->name = in->from_stdin ? tr("standard input") : file;
-    if (in->from_stdin)
+    if (in->from_stdin) {
         binary_standard_input();
+        if (standard_input_is_terminal())
+            complain("reading words from the terminal until %s at the start of a line",
+                     end_of_input_keys());
+    }
     in->fp = in->from_stdin ? stdin : open_for_reading(file);
     if (!in->fp) {
         in->failed = true;
@@ -99,6 +105,7 @@ static bool open_next(Input *in)
     in->at_start = true;
     in->first_piece = false;
     in->length = 0;
+    in->ended = false;
     return true;
 }
 
@@ -122,19 +129,28 @@ static bool next_block(Input *in, const WordRules &rules, Batch *batch, Tally *t
         if (!in->fp && !open_next(in))
             return false;
         in->pos = 0;
-        in->got = fread(in->block, 1, sizeof in->block, in->fp);
-        if (in->got > 0)
-            return true;
+        forget_system_reason();
+        in->got = in->ended ? 0 : fread(in->block, 1, sizeof in->block, in->fp);
         if (ferror(in->fp) && interrupt_signal()) {
             in->failed = true;
             return false;
         }
         if (ferror(in->fp)) {
-            complain("%s: read error", in->name);
+            complain("%s: read error: %s; nothing added", in->name, system_reason());
             in->failed = true;
             close_current(in);
             return false;
         }
+        // A terminal's end of input is a key press: one is enough.
+        in->ended = in->got < sizeof in->block && feof(in->fp);
+        if (memchr(in->block, '\0', in->got)) {
+            complain("%s: holds a zero byte, so it is no text; nothing added", in->name);
+            in->failed = true;
+            close_current(in);
+            return false;
+        }
+        if (in->got > 0)
+            return true;
         if (in->length > 0)
             take_piece(rules, in->piece, in->length, batch, tally);
         close_current(in);
@@ -214,9 +230,10 @@ static bool mark_listed(Batch *batch, DicFile *list, uint64_t list_words, bool t
     if (!list)
         return true;
     BatchInList look = {batch, tally, list_words, to_the_end};
+    forget_system_reason();
     bool read = look_up_list(list, batch->words, found_in_list, found_them_all, &look, lookup);
     if (!read)
-        complain("%s: read error; nothing added", DIC_FILE);
+        complain("%s: read error: %s; nothing added", DIC_FILE, system_reason());
     return read;
 }
 
@@ -239,6 +256,7 @@ struct Import {
 // Writes lines, whole lines of length bytes.
 static bool write_lines(ListAppend *append, const char *lines, size_t length)
 {
+    forget_system_reason();
     AppendResult result = list_append_write(append, lines, length);
     if (result == AppendResult::refused) {
         complain("%s: a 0x1A before its end would hide new words; nothing added "
@@ -246,7 +264,8 @@ static bool write_lines(ListAppend *append, const char *lines, size_t length)
         return false;
     }
     if (result == AppendResult::failed) {
-        complain("%s: the words could not be written; the list is as it was", DIC_FILE);
+        complain("%s: the words could not be written: %s; the list is as it was", DIC_FILE,
+                 system_reason());
         return false;
     }
     return true;
@@ -286,9 +305,11 @@ static bool add_batch(Import *import, Batch *batch, bool full)
 {
     const ImportOptions &options = *import->options;
     if (!options.dry_run && !import->opened) {
+        forget_system_reason();
         if (!list_append_begin(&import->append, DIC_FILE)) {
             if (!interrupt_signal())
-                complain("%s: cannot be opened for writing; nothing added", DIC_FILE);
+                complain("%s: cannot be opened for writing: %s; nothing added", DIC_FILE,
+                         system_reason());
             return false;
         }
         import->opened = true;
@@ -300,8 +321,9 @@ static bool add_batch(Import *import, Batch *batch, bool full)
     uint64_t size = 0;
     if (!options.dry_run) {
         list = &import->append.file;
+        forget_system_reason();
         if (!dic_file_size(list, &size)) {
-            complain("%s: read error; nothing added", DIC_FILE);
+            complain("%s: read error: %s; nothing added", DIC_FILE, system_reason());
             return false;
         }
     } else if (dic_file_open_for_reading(&read_only, DIC_FILE)) {
@@ -333,8 +355,10 @@ static bool finish(Import *import, bool done)
     // The last point at which a signal finds the list as it was.
     if (interrupt_signal())
         done = false;
+    forget_system_reason();
     if (done && list_append_flush(&import->append) != AppendResult::saved) {
-        complain("%s: the words could not be written; the list is as it was", DIC_FILE);
+        complain("%s: the words could not be written: %s; the list is as it was", DIC_FILE,
+                 system_reason());
         done = false;
     }
     list_append_end(&import->append);  // what was not flushed is put back
@@ -351,19 +375,19 @@ static void print_summary(const ImportOptions &options, const Tally &tally)
     uint64_t skipped = 0;
     for (int reason = SKIP_INVALID; reason < SKIP_REASONS; reason++)
         skipped += tally.skipped[reason];
-    printf(tr("%s %llu, already there %llu, repeated %llu, skipped %llu ("),
-           options.dry_run ? tr("would add") : tr("added"), (unsigned long long)tally.added,
-           (unsigned long long)tally.listed, (unsigned long long)tally.repeated,
-           (unsigned long long)skipped);
+    print_to(stdout, tr("%s %llu, already there %llu, repeated %llu, skipped %llu ("),
+             options.dry_run ? tr("would add") : tr("added"), (unsigned long long)tally.added,
+             (unsigned long long)tally.listed, (unsigned long long)tally.repeated,
+             (unsigned long long)skipped);
     for (int reason = SKIP_INVALID; reason < SKIP_REASONS; reason++) {
         const char *name = SKIP_NAMES[reason];
         if (reason == SKIP_INVALID)
             name = options.rules.from == Encoding::utf8 ? untranslated("not UTF-8")
                                                       : untranslated("not CP949");
-        printf("%s%s %llu", reason == SKIP_INVALID ? "" : ", ", tr(name),
-               (unsigned long long)tally.skipped[reason]);
+        print_to(stdout, "%s%s %llu", reason == SKIP_INVALID ? "" : ", ", tr(name),
+                 (unsigned long long)tally.skipped[reason]);
     }
-    printf(")\n");
+    print_to(stdout, ")\n");
 }
 
 int run_import(const ImportOptions &options)

@@ -3,20 +3,26 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include <sys/stat.h>
 
+#include "list_output.h"
+#include "list_platform.h"
 #include "messages.h"
 
 void complain(const char *format, ...)
 {
     fflush(stdout);  // what was printed comes first
-    fputs("wordguess-list: ", stderr);
+    std::string line = "wordguess-list: ";
+    char text[1024];
     va_list args;
     va_start(args, format);
-    vfprintf(stderr, tr(format), args);
+    vsnprintf(text, sizeof text, tr(format), args);
     va_end(args);
-    fputc('\n', stderr);
+    line += text;
+    line += '\n';
+    put_text(stderr, line.data(), line.size());  // one line, one write
 }
 
 bool path_will_do(const char *path, bool regular, bool missing_ok)
@@ -50,13 +56,28 @@ FILE *open_for_reading(const char *path)
     return fp;
 }
 
+const char *list_name(const char *path)
+{
+    return strcmp(path, "-") == 0 ? tr("standard input") : path;
+}
+
 bool open_list_for_reading(DicFile *file, const char *path)
 {
+    if (strcmp(path, "-") == 0) {
+        if (standard_input_is_terminal())
+            complain("reading words from the terminal until %s at the start of a line",
+                     end_of_input_keys());
+        forget_system_reason();
+        if (standard_input_as_file(file))
+            return true;
+        complain("%s: %s", list_name(path), system_reason());
+        return false;
+    }
     if (!path_will_do(path, true, false))
         return false;
-    errno = 0;
+    forget_system_reason();
     if (dic_file_open_for_reading(file, path))
         return true;
-    complain("%s: %s", path, errno ? strerror(errno) : tr("cannot be read"));
+    complain("%s: %s", path, system_reason());
     return false;
 }

@@ -18,5 +18,8 @@ bool path_will_do(const char *path, bool regular, bool missing_ok);
 FILE *open_for_reading(const char *path);
 
 // Opens the word list at path for reading as the game does: only a regular
-// file; otherwise says why not and returns false.
+// file; otherwise says why not and returns false.  "-" is standard input.
 bool open_list_for_reading(DicFile *file, const char *path);
+
+// How the list at path is named in messages: "-" is standard input.
+const char *list_name(const char *path);

@@ -1,11 +1,19 @@
 // Conversions through iconv; standard input is bytes already.
 #include "list_platform.h"
 
-#include <cstdlib>
-
+#include <langinfo.h>
+#include <strings.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 
 #include "cp949_iconv.h"
+#include "messages.h"
 #include "terminal_charset.h"
 
 bool text_cp949_to_utf8(const char *in, size_t length, char *out, size_t room, size_t *written)
@@ -25,6 +33,65 @@ bool arguments_in_cp949()
 
 void binary_standard_input()
 {
+}
+
+bool standard_input_is_terminal()
+{
+    return isatty(STDIN_FILENO) != 0;
+}
+
+const char *end_of_input_keys()
+{
+    return "Ctrl+D";
+}
+
+// Copies the rest of standard input to copy; false when a read or a write
+// failed, with errno telling why.
+static bool copy_standard_input(FILE *copy)
+{
+    static char block[64 * 1024];
+    size_t got;
+    // A terminal's end of input is a key press: once seen, not asked again.
+    while (!feof(stdin) && (got = fread(block, 1, sizeof block, stdin)) > 0) {
+        if (fwrite(block, 1, got, copy) != got)
+            return false;
+    }
+    return !ferror(stdin) && fflush(copy) == 0;
+}
+
+bool standard_input_as_file(DicFile *file)
+{
+    struct stat st;
+    if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
+        file->handle = dup(STDIN_FILENO);
+        return file->handle >= 0;
+    }
+    FILE *copy = tmpfile();  // unlinked already: it goes with its last descriptor
+    if (!copy)
+        return false;
+    int descriptor = copy_standard_input(copy) ? dup(fileno(copy)) : -1;
+    int error = errno;
+    fclose(copy);
+    errno = error;
+    file->handle = descriptor;
+    return descriptor >= 0;
+}
+
+bool output_speaks_utf8()
+{
+    // The codeset of the locale messages_init set, as gettext converts to.
+    const char *codeset = nl_langinfo(CODESET);
+    return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
+}
+
+void forget_system_reason()
+{
+    errno = 0;
+}
+
+const char *system_reason()
+{
+    return errno != 0 ? strerror(errno) : tr("the system gave no reason");
 }
 
 void *list_memory_reserve(size_t bytes)
@@ -47,9 +114,13 @@ void *list_memory_reserve(size_t bytes)
 
 bool list_memory_prepare(void *at, size_t bytes)
 {
-    // Where the system cannot make pages ready ahead, they come as touched.
+    // Where the system cannot make pages ready ahead (EINVAL: a kernel
+    // before 5.14), they come as touched; any other refusal is no memory.
 #ifdef MADV_POPULATE_WRITE
-    madvise(at, bytes, MADV_POPULATE_WRITE);
+    if (madvise(at, bytes, MADV_POPULATE_WRITE) != 0 && errno != EINVAL) {
+        errno = ENOMEM;
+        return false;
+    }
 #else
     (void)at;
     (void)bytes;

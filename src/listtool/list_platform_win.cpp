@@ -6,7 +6,11 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "cp949.h"
+#include "messages.h"
 
 // Texts here are words: a few hundred bytes at most.
 static const int WIDE_ROOM = 1024;
@@ -60,6 +64,80 @@ bool arguments_in_cp949()
 void binary_standard_input()
 {
     _setmode(_fileno(stdin), _O_BINARY);
+}
+
+bool standard_input_is_terminal()
+{
+    return _isatty(_fileno(stdin)) != 0;
+}
+
+const char *end_of_input_keys()
+{
+    return "Ctrl+Z, Enter";
+}
+
+static bool copy_standard_input(FILE *copy)
+{
+    static char block[64 * 1024];
+    size_t got;
+    // A terminal's end of input is a key press: once seen, not asked again.
+    while (!feof(stdin) && (got = fread(block, 1, sizeof block, stdin)) > 0) {
+        if (fwrite(block, 1, got, copy) != got)
+            return false;
+    }
+    return !ferror(stdin) && fflush(copy) == 0;
+}
+
+// Always a copy: the handle of a redirected file may stand anywhere in it.
+bool standard_input_as_file(DicFile *file)
+{
+    binary_standard_input();
+    FILE *copy = tmpfile();  // deleted once its last handle is closed
+    if (!copy)
+        return false;
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (copy_standard_input(copy)) {
+        HANDLE own = (HANDLE)_get_osfhandle(_fileno(copy));
+        if (!DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &held, 0, FALSE,
+                             DUPLICATE_SAME_ACCESS))
+            held = INVALID_HANDLE_VALUE;
+    }
+    fclose(copy);
+    file->handle = (intptr_t)held;
+    return held != INVALID_HANDLE_VALUE;
+}
+
+// The words go out as CP949: to a console they are turned into its
+// Unicode as they are written (messages_win.cpp).
+bool output_speaks_utf8()
+{
+    return false;
+}
+
+void forget_system_reason()
+{
+    errno = 0;
+    SetLastError(0);
+}
+
+// The system's own words for its last error, in the user's language and
+// the console's code page; the C library's where only it recorded one.
+const char *system_reason()
+{
+    static char text[512];
+    DWORD error = GetLastError();
+    if (error == 0)
+        return errno != 0 ? strerror(errno) : tr("the system gave no reason");
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' ||
+                          text[length - 1] == '.' || text[length - 1] == ' '))
+        length--;
+    if (length == 0)
+        snprintf(text, sizeof text, "Windows error %lu", (unsigned long)error);
+    else
+        text[length] = '\0';
+    return text;
 }
 
 void *list_memory_reserve(size_t bytes)

@@ -8,18 +8,21 @@
 #include "fix.h"
 #include "import.h"
 #include "list_files.h"
+#include "list_output.h"
 #include "list_platform.h"
 #include "messages.h"
 #include "remove.h"
+#include "show.h"
 #include "wordlist.h"
 
-// The usage and the help, each one text for the translators.
+// The usage and the help, each one text for the translators; no line
+// wider than 80 columns, in either language.
 static const char *usage_text()
 {
     return tr("usage: wordguess-list check [FILE]\n"
-              "       wordguess-list import [--from utf-8|cp949] [--min N] [--max N] "
-              "[--keep-order]\n"
-              "                             [--dry-run] [FILE...]\n"
+              "       wordguess-list show [-n] [FILE]\n"
+              "       wordguess-list import [--from utf-8|cp949] [--min N] [--max N]\n"
+              "                             [--keep-order] [--dry-run] [FILE...]\n"
               "       wordguess-list remove [--from utf-8|cp949] [--dry-run] WORD...\n"
               "       wordguess-list fix [--dry-run]\n"
               "       wordguess-list --help | --version\n");
@@ -28,12 +31,18 @@ static const char *usage_text()
 static const char *help_text()
 {
     return tr("\n"
-              "Builds and checks the word list of wordguess, dic.txt.\n"
+              "Builds, shows and checks the word list of wordguess, dic.txt.\n"
               "\n"
-              "check [FILE]   reads FILE (default dic.txt) as the game reads it and reports,\n"
-              "               with line numbers, what the game makes of it.  Exit status 0\n"
-              "               when there is nothing to fix, 1 when there is, 2 when the file\n"
-              "               cannot be read.\n"
+              "check [FILE]   reads FILE (default dic.txt, - for standard input) as the game\n"
+              "               reads it and reports, with line numbers, what the game makes\n"
+              "               of it.  Exit status 0 when there is nothing to fix, 1 when\n"
+              "               there is, 2 when the file cannot be read.\n"
+              "\n"
+              "show [FILE]    prints the words the game sees in FILE (default dic.txt, - for\n"
+              "               standard input) in the order it counts them, one a line, in\n"
+              "               the terminal's encoding; bytes that are no CP949 character\n"
+              "               as \\xHH.\n"
+              "  -n           puts each word's line number before it\n"
               "\n"
               "import [FILE...]\n"
               "               takes every white-space separated word of the files (standard\n"
@@ -41,12 +50,13 @@ static const char *help_text()
               "               it to CP949 and appends to dic.txt in the current folder each\n"
               "               word the list does not hold yet, once, in a shuffled order.\n"
               "               Words of anything but the letters A-Z and Hangul syllables are\n"
-              "               skipped, and so are words over 39 bytes in CP949.  Prints one\n"
-              "               line: added, already there, repeated, skipped by reason.\n"
-              "               Exit status 0 when done, 2 when nothing was added because\n"
-              "               something failed.\n"
+              "               skipped, and so are words over 39 bytes in CP949 and words of\n"
+              "               one letter.  Input holding a zero byte is no text: nothing is\n"
+              "               added from it.  Prints one line: added, already there,\n"
+              "               repeated, skipped by reason.  Exit status 0 when done, 2 when\n"
+              "               nothing was added because something failed.\n"
               "  --from ENC   the input's encoding: utf-8 (the default) or cp949\n"
-              "  --min N      skip words of fewer than N characters\n"
+              "  --min N      skip words of fewer than N characters (default 2)\n"
               "  --max N      skip words of more than N characters\n"
               "  --keep-order append the new words in the input's order\n"
               "  --dry-run    count, but write nothing\n"
@@ -74,9 +84,9 @@ static const char *help_text()
 static int usage_error(const char *format, const char *what)
 {
     fflush(stdout);
-    fputs("wordguess-list: ", stderr);
-    fprintf(stderr, tr(format), what);
-    fputs(tr(" (see wordguess-list --help)\n"), stderr);
+    print_to(stderr, "wordguess-list: ");
+    print_to(stderr, tr(format), what);
+    print_to(stderr, "%s", tr(" (see wordguess-list --help)\n"));
     return 2;
 }
 
@@ -87,7 +97,7 @@ static bool is_help(const char *arg)
 
 static int show_help()
 {
-    printf("%s%s", usage_text(), help_text());
+    print_to(stdout, "%s%s", usage_text(), help_text());
     return 0;
 }
 
@@ -128,6 +138,9 @@ static int import_command(int argc, char **argv)
 {
     ImportOptions options = {};
     options.rules.from = Encoding::utf8;
+    // A word of one letter is rarely one to guess: "A", "I", stray initials.
+    options.rules.min_chars = 2;
+    bool min_given = false;
     int i = 2;
     for (; i < argc; i++) {
         const char *arg = argv[i];
@@ -155,6 +168,7 @@ static int import_command(int argc, char **argv)
         } else if ((value = option_value("--min", argc, argv, &i, &missing))) {
             if (!parse_count(value, &options.rules.min_chars))
                 return usage_error("--min needs a whole number from 1: %s", value);
+            min_given = true;
         } else if ((value = option_value("--max", argc, argv, &i, &missing))) {
             if (!parse_count(value, &options.rules.max_chars))
                 return usage_error("--max needs a whole number from 1: %s", value);
@@ -164,6 +178,10 @@ static int import_command(int argc, char **argv)
             return usage_error("unknown option %s", arg);
         }
     }
+    // A --max below the default --min asks for words that short.
+    long max_chars = options.rules.max_chars;
+    if (!min_given && max_chars > 0 && max_chars < options.rules.min_chars)
+        options.rules.min_chars = max_chars;
     if (options.rules.max_chars > 0 && options.rules.min_chars > options.rules.max_chars)
         return usage_error("%s: --min is more than --max", "import");
     options.files = argv + i;
@@ -250,24 +268,49 @@ static int check_command(int argc, char **argv)
     return run_check(path);
 }
 
+static int show_command(int argc, char **argv)
+{
+    const char *path = DIC_FILE;
+    bool numbered = false;
+    int i = 2;
+    for (; i < argc && argv[i][0] == '-' && argv[i][1] != '\0'; i++) {
+        if (is_help(argv[i]))
+            return show_help();
+        if (strcmp(argv[i], "--") == 0) {
+            i++;
+            break;
+        }
+        if (strcmp(argv[i], "-n") != 0)
+            return usage_error("unknown option %s", argv[i]);
+        numbered = true;
+    }
+    if (i < argc)
+        path = argv[i++];
+    if (i < argc)
+        return usage_error("show takes one file: %s is one too many", argv[i]);
+    return run_show(path, numbered);
+}
+
 int main(int argc, char **argv)
 {
     messages_init();
     if (argc < 2) {
-        fputs(usage_text(), stderr);
+        print_to(stderr, "%s", usage_text());
         return 2;
     }
     const char *command = argv[1];
     if (is_help(command))
         return show_help();
     if (strcmp(command, "--version") == 0) {
-        printf("wordguess-list %s\n", WORDGUESS_VERSION);
+        print_to(stdout, "wordguess-list %s\n", WORDGUESS_VERSION);
         return 0;
     }
     if (strcmp(command, "check") == 0)
         return check_command(argc, argv);
     if (strcmp(command, "import") == 0)
         return import_command(argc, argv);
+    if (strcmp(command, "show") == 0)
+        return show_command(argc, argv);
     if (strcmp(command, "remove") == 0)
         return remove_command(argc, argv);
     if (strcmp(command, "fix") == 0)

@@ -51,13 +51,16 @@ bool shared_hashes_init(SharedHashes *hashes, uint64_t size)
     hashes->prepared = 0;
     // Where the address space is short (32 bits), what it can give: a list
     // of more words than that is refused then.
+    hashes->no_memory = false;
     for (hashes->capacity = (size_t)most; hashes->capacity >= CHUNK_KEYS * buckets;
          hashes->capacity /= 2) {
         hashes->pool = (unsigned char *)list_memory_reserve(pool_bytes(hashes->capacity));
+        hashes->cut = hashes->capacity < most;
         if (hashes->pool)
             return true;
     }
     hashes->capacity = 0;
+    hashes->no_memory = true;
     return false;
 }
 
@@ -68,14 +71,18 @@ static size_t bucket_of(const SharedHashes &hashes, uint64_t hash)
 
 static bool new_chunk(SharedHashes *hashes, size_t bucket)
 {
-    if (hashes->capacity - hashes->used < CHUNK_KEYS)
+    if (hashes->capacity - hashes->used < CHUNK_KEYS) {
+        hashes->no_memory = hashes->cut;
         return false;
+    }
     if (hashes->used + CHUNK_KEYS > hashes->prepared) {
         size_t step = std::min(PREPARE_KEYS, hashes->capacity - hashes->prepared);
         // With the bytes the last key's read runs past.
         if (!list_memory_prepare(hashes->pool + hashes->prepared * KEY_BYTES,
-                                 step * KEY_BYTES + sizeof(uint64_t)))
+                                 step * KEY_BYTES + sizeof(uint64_t))) {
+            hashes->no_memory = true;
             return false;
+        }
         hashes->prepared += step;
     }
     uint32_t chunk = (uint32_t)(hashes->used / CHUNK_KEYS);

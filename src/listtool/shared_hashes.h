@@ -23,6 +23,8 @@ struct SharedHashes {
     std::vector<uint32_t> last_fill;  // hashes in each bucket's last chunk
     std::vector<uint64_t> staged;      // a line of each bucket's next hashes
     std::vector<uint8_t> staged_fill;
+    bool cut = false;        // the pool is smaller than the file's words may need
+    bool no_memory = false;  // the system gave no more: an add failed for it
 };
 
 // What is kept of a word's hash, its key: the low 56 bits, the lowest of
@@ -30,11 +32,12 @@ struct SharedHashes {
 // cleared is never 0; and the first bits as far as they choose the bucket.
 uint64_t shared_hashes_key(const SharedHashes &hashes, uint64_t hash);
 
-// Makes room for the words of a file of size bytes.  False when the system
-// gives no room.
+// Makes room for the words of a file of size bytes, or as much of it as
+// the system gives.  False when it gives none.
 bool shared_hashes_init(SharedHashes *hashes, uint64_t size);
 
-// Keeps a word's hash; false when the room is full.
+// Keeps a word's hash; false when the room is full.  no_memory tells when
+// that is for want of memory, not for more words than the size held.
 bool shared_hashes_add(SharedHashes *hashes, uint64_t hash);
 
 // Counts the keys that came before, and gives each key that came more

@@ -164,11 +164,31 @@ bool dic_file_truncate(DicFile *file, uint64_t size)
     return retry_interrupted([&] { return ftruncate(descriptor(file), (off_t)size); }) == 0;
 }
 
+// A write cut short gives no reason (a full disk, a size limit); the next
+// one does, in errno.  The signal a size limit sends is ignored meanwhile,
+// so that the program lives to take both writes back.
+static void learn_why_cut_short(int fd, const char *rest, size_t length)
+{
+    struct sigaction ignore = {}, previous;
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    errno = 0;
+    if (write(fd, rest, length) >= 0)
+        errno = 0;
+    int error = errno;
+    sigaction(SIGXFSZ, &previous, nullptr);
+    errno = error;
+}
+
 bool dic_file_append(DicFile *file, const char *bytes, size_t length)
 {
     // Interrupted before anything was written: trying again is still one write.
     ssize_t put = retry_interrupted([&] { return write(descriptor(file), bytes, length); });
-    return put >= 0 && (size_t)put == length;
+    if (put >= 0 && (size_t)put < length) {
+        learn_why_cut_short(descriptor(file), bytes + put, length - (size_t)put);
+        return false;
+    }
+    return put >= 0;
 }
 
 bool dic_file_sync(DicFile *file)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "dialogue.h"
@@ -388,8 +389,8 @@ void PrintTo(const RaceCase &c, std::ostream *os)
     *os << c.name;
 }
 
-const std::string IMPORT_FAILED =
-    "wordguess-list: dic.txt: the words could not be written; the list is as it was\n";
+// The start of it: the system's reason follows in the tester's language.
+const std::string IMPORT_FAILED = "wordguess-list: dic.txt: the words could not be written: ";
 
 RunOptions race_copy(Copy copy, const std::string &dir, const std::string &word)
 {
@@ -487,5 +488,63 @@ INSTANTIATE_TEST_SUITE_P(
         RaceCase{"ImportAfterAnImport", Copy::import, Copy::import, "cat dog", false,
                  "added 1, already there 1, ", "CAT\r\nDOG\r\n"}),
     [](const testing::TestParamInfo<RaceCase> &info) { return std::string(info.param.name); });
+
+// A failure of the import names the system's reason: a full disk at each
+// call that can run out of room, with the list as it was.
+TEST(ImportFaults, AFullDiskIsNamed)
+{
+    if (auto why = shim_unusable())
+        GTEST_SKIP() << *why;
+    for (const char *call : {"write", "fdatasync"}) {
+        SCOPED_TRACE(call);
+        TempDir dir;
+        const std::string list = "PLUM\r\nFIG";
+        dir.write("dic.txt", list);
+        RunOptions options = list_options(dir.path(), {"import"}, "CAT DOG\n");
+        options.env.push_back("LD_PRELOAD=" + preload());
+        options.env.push_back(std::string("WORDGUESS_FAULT_ON=") + call);
+        options.env.push_back("WORDGUESS_FAULT=enospc");
+        RunResult run = run_piped(options);
+        EXPECT_EQ(run.out, "wordguess-list: dic.txt: the words could not be written: No space "
+                           "left on device; the list is as it was\n");
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(dir.read("dic.txt"), list);
+    }
+}
+
+// A check short of memory says so and stops: it reads the list once at
+// most, not again from the start as for a list that grew.  The address
+// space is limited in the program's process; the shim counts its reads.
+TEST(CheckFaults, ShortOfMemory)
+{
+    if (auto why = shim_unusable())
+        GTEST_SKIP() << *why;
+#if defined(WORDGUESS_SANITIZED)
+    GTEST_SKIP() << "the sanitizer's runtime takes more address space than the limit gives";
+#endif
+    TempDir dir, logs;
+    std::string list;
+    for (int i = 0; i < 4000000; i++)
+        list += "A\n";  // as many words as the bytes allow
+    dir.write("dic.txt", list);
+    RunOptions options = list_options(dir.path(), {"check"});
+    options.env.push_back("LD_PRELOAD=" + preload());
+    options.env.push_back("WORDGUESS_FAULT_LOG=" + logs.file("log"));
+    options.in_child = [] {
+        dup2(STDOUT_FILENO, STDERR_FILENO);
+        // Room for the program, not for the hashes of all the words.
+        struct rlimit space = {30u << 20, 30u << 20};
+        if (setrlimit(RLIMIT_AS, &space) != 0)
+            _exit(125);
+    };
+    RunResult run = run_piped(options);
+    EXPECT_EQ(run.out, "wordguess-list: dic.txt: not enough memory to check the list\n");
+    EXPECT_EQ(run.exit_code, 2);
+    size_t reads = 0;
+    for (const Call &call : read_log_file(logs, "log").calls)
+        reads += call.name == "pread";
+    EXPECT_GT(reads, 0u);
+    EXPECT_LE(reads, list.size() / (64 * 1024) + 1);
+}
 
 }  // namespace

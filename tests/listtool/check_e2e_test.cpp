@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CheckCase{"Clean", "CAT\r\n\xB0\xA1\xB3\xAA\r\nDOG\r\n", head(3, 3, 0) + CLEAN, 0},
         CheckCase{"CleanWithBareLineFeeds", "CAT\nDOG\n", head(2, 0, 2) + CLEAN, 0},
+        // Two words whose hashes share the 56 bits the check keeps (found
+        // by a search over generated words): told apart by their bytes.
+        CheckCase{"OtherWordsOfOneKept", "UKPUMYJBRZFH\r\nHRHGEWLRZJBD\r\n",
+                  head(2, 2, 0) + CLEAN, 0},
         CheckCase{"SeveralWordsALineAndBlankLines", "CAT DOG\tEMU\r\n\r\n  \r\nFOX\r\n",
                   head(4, 4, 0) + CLEAN, 0},
         CheckCase{"EndMarkAsLastByte", "CAT\r\n\x1A", head(1, 1, 0) + CLEAN, 0},
@@ -262,6 +266,24 @@ TEST(ListToolCheckMany, WordsNoDrawReaches)
                        "dic.txt:32769: no draw reaches this word or any after it (only the "
                        "first 32768 words)\n"
                        "dic.txt: to fix: never drawn 2\n");
+    EXPECT_EQ(run.exit_code, 1);
+}
+
+// Two million words of one byte: the hashes' pool has room for them only
+// when every chunk of it is filled to its last key.
+TEST(ListToolCheckMany, OneByteWordsFillThePool)
+{
+    TempDir dir;
+    std::string list;
+    for (int i = 0; i < 2000000; i++) {
+        list += (char)('A' + i % 26);
+        list += '\n';
+    }
+    dir.write("dic.txt", list);
+    RunResult run = run_list(dir.path(), {"check"});
+    EXPECT_EQ(run.out.substr(run.out.find("dic.txt: to fix: ")),
+              "dic.txt: to fix: duplicates 1999974, never drawn 1967232\n")
+        << run.out;
     EXPECT_EQ(run.exit_code, 1);
 }
 

@@ -168,8 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "added 0, already there 0, repeated 0, skipped 1 (not CP949 1, no CP949 form 0, "
                   "not letters 0, cannot be won 0, too long 0, outside --min/--max 0)\n",
                   ""},
-        MatchCase{"SignatureInUtf8Input", "", KEEP_ORDER, "\xEF\xBB\xBF\xEA\xB0\x80\n",
-                  summary(1, 0), "\xB0\xA1\r\n"}),
+        MatchCase{"SignatureInUtf8Input", "", KEEP_ORDER,
+                  "\xEF\xBB\xBF\xEA\xB0\x80\xEA\xB0\x80\n",
+                  summary(1, 0), "\xB0\xA1\xB0\xA1\r\n"}),
     [](const testing::TestParamInfo<MatchCase> &info) { return std::string(info.param.name); });
 
 TEST(ListToolImportOrder, ShuffledIsAPermutationOfTheInput)
@@ -210,8 +211,8 @@ TEST(ListToolImportEncodings, Cp949InputAndMaxLength)
     TempDir dir;
     // 한국어 apple 가 and an invalid pair; at most two characters.
     std::string input = KOREAN + " apple \xB0\xA1 ok \xFF\xFF\n";
-    RunResult run = run_list(dir.path(), {"import", "--from", "cp949", "--max=2", "--keep-order"},
-                             input);
+    RunResult run = run_list(
+        dir.path(), {"import", "--from", "cp949", "--min=1", "--max=2", "--keep-order"}, input);
     EXPECT_EQ(run.out, "added 2, already there 0, repeated 0, skipped 3 (not CP949 1, no CP949 "
                        "form 0, not letters 0, cannot be won 0, too long 0, outside --min/--max "
                        "2)\n");
@@ -308,12 +309,13 @@ TEST(ListToolImportRefusedList, AFolderOrAnInnerEndMark)
 }
 
 // For RunOptions::in_child: standard error joined to standard output, and
-// a file-size limit of bytes that cuts writes short.
-std::function<void()> file_size_limit(rlim_t bytes)
+// a file-size limit of bytes that cuts writes short; the signal that a
+// write past it sends ignored, or left to end the program.
+std::function<void()> file_size_limit(rlim_t bytes, bool signal_ignored = true)
 {
-    return [bytes] {
+    return [bytes, signal_ignored] {
         dup2(STDOUT_FILENO, STDERR_FILENO);
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, signal_ignored ? SIG_IGN : SIG_DFL);
         struct rlimit size = {bytes, bytes};
         if (setrlimit(RLIMIT_FSIZE, &size) != 0)
             _exit(125);
@@ -324,20 +326,23 @@ std::function<void()> file_size_limit(rlim_t bytes)
 // the import made is gone again.
 TEST(ListToolImportRefusedList, AFailedWriteLeavesNothing)
 {
-    for (const std::optional<std::string> &before :
-         {NO_FILE, std::optional<std::string>("PLUM\r\nFIG\x1A")}) {
-        TempDir dir;
-        if (before)
-            dir.write("dic.txt", *before);
-        RunOptions options = list_options(dir.path(), {"import"}, "CAT DOG EMU\n");
-        options.in_child = file_size_limit(12);
-        RunResult run = run_piped(options);
-        EXPECT_EQ(run.out, "wordguess-list: dic.txt: the words could not be written; the list is "
-                           "as it was\n");
-        EXPECT_EQ(run.exit_code, 2);
-        ASSERT_EQ(dir.exists("dic.txt"), before.has_value());
-        if (before) {
-            EXPECT_EQ(dir.read("dic.txt"), *before);
+    for (bool signal_ignored : {true, false}) {
+        SCOPED_TRACE(signal_ignored ? "SIGXFSZ ignored" : "SIGXFSZ as it comes");
+        for (const std::optional<std::string> &before :
+             {NO_FILE, std::optional<std::string>("PLUM\r\nFIG\x1A")}) {
+            TempDir dir;
+            if (before)
+                dir.write("dic.txt", *before);
+            RunOptions options = list_options(dir.path(), {"import"}, "CAT DOG EMU\n");
+            options.in_child = file_size_limit(12, signal_ignored);
+            RunResult run = run_piped(options);
+            EXPECT_EQ(run.out, "wordguess-list: dic.txt: the words could not be written: File "
+                               "too large; the list is as it was\n");
+            EXPECT_EQ(run.exit_code, 2);
+            ASSERT_EQ(dir.exists("dic.txt"), before.has_value());
+            if (before) {
+                EXPECT_EQ(dir.read("dic.txt"), *before);
+            }
         }
     }
 }
@@ -407,7 +412,7 @@ TEST(ListToolImportBatches, AFailureInALaterBatchPutsTheListBack)
                 options.in_child = file_size_limit(950000);
             RunResult run = run_piped(options);
             EXPECT_EQ(run.out, fails_writing ? "wordguess-list: dic.txt: the words could not be "
-                                               "written; the list is as it was\n"
+                                               "written: File too large; the list is as it was\n"
                                              : "wordguess-list: missing.txt: No such file or "
                                                "directory\n");
             EXPECT_EQ(run.exit_code, 2);
@@ -440,8 +445,8 @@ TEST(ListToolImportBatches, TwoBatchesOfTodaysSize)
         RunResult run = run_piped(options);
         std::string after = dir.read("dic.txt");
         if (fails_writing) {
-            EXPECT_EQ(run.out, "wordguess-list: dic.txt: the words could not be written; the "
-                               "list is as it was\n");
+            EXPECT_EQ(run.out, "wordguess-list: dic.txt: the words could not be written: File "
+                               "too large; the list is as it was\n");
             EXPECT_EQ(run.exit_code, 2);
             EXPECT_EQ(after, list);
             continue;
@@ -459,6 +464,131 @@ TEST(ListToolImportBatches, TwoBatchesOfTodaysSize)
         std::sort(expected.begin(), expected.end());
         EXPECT_TRUE(lines == expected) << lines.size() << " lines";
     }
+}
+
+// Input that is no text: a zero byte anywhere, in the first block or in
+// a later batch after the first was written, in a file or on standard
+// input, refuses the whole import; the list stays byte for byte.
+TEST(ListToolImportNoText, AZeroByteRefusesEverything)
+{
+    struct Case {
+        const char *name;
+        std::string input;
+        bool from_file;
+    };
+    // In the second batch.
+    const std::string later = many_words(0, MANY) + std::string("XNULL\0XNEXT\n", 12);
+    for (const Case &c : std::vector<Case>{
+             {"FirstBlockFile", std::string("CAT DOG\0EMU\n", 12), true},
+             {"FirstBlockStandardInput", std::string("\xFF\xFE" "C\0A\0T\0", 8), false},
+             {"LaterBatchFile", later, true},
+             {"LaterBatchStandardInput", later, false}}) {
+        SCOPED_TRACE(c.name);
+        for (const std::optional<std::string> &before :
+             {NO_FILE, std::optional<std::string>("PLUM\r\nFIG\x1A")}) {
+            TempDir dir;
+            if (before)
+                dir.write("dic.txt", *before);
+            dir.write("input.bin", c.input);
+            RunResult run = c.from_file ? run_list(dir.path(), {"import", "input.bin"})
+                                        : run_list(dir.path(), {"import"}, c.input);
+            EXPECT_EQ(run.out, std::string("wordguess-list: ") +
+                                   (c.from_file ? "input.bin" : "standard input") +
+                                   ": holds a zero byte, so it is no text; nothing added\n");
+            EXPECT_EQ(run.exit_code, 2);
+            ASSERT_EQ(dir.exists("dic.txt"), before.has_value());
+            if (before) {
+                EXPECT_EQ(dir.read("dic.txt"), *before);
+            }
+        }
+    }
+}
+
+// Words of one letter are left out unless --min 1 asks for them; a --max
+// below the default minimum asks for short words too.
+TEST(ListToolImportLength, OneLetterWordsOnlyWhenAskedFor)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string after;
+        std::string counts;
+    };
+    const std::string input = "I saw a cat " + cp949("가") + " " + cp949("가지") + "\n";
+    for (const Case &c : std::vector<Case>{
+             {{"import", "--keep-order", "--from", "cp949"},
+              "SAW\r\nCAT\r\n" + cp949("가지") + "\r\n",
+              "added 3, already there 0, repeated 0, skipped 3 (not CP949 0, no CP949 form 0, "
+              "not letters 0, cannot be won 0, too long 0, outside --min/--max 3)\n"},
+             {{"import", "--keep-order", "--from", "cp949", "--min", "1"},
+              "I\r\nSAW\r\nA\r\nCAT\r\n" + cp949("가") + "\r\n" + cp949("가지") + "\r\n",
+              "added 6, already there 0, repeated 0, skipped 0 (not CP949 0, no CP949 form 0, "
+              "not letters 0, cannot be won 0, too long 0, outside --min/--max 0)\n"},
+             {{"import", "--keep-order", "--from", "cp949", "--max", "1"},
+              "I\r\nA\r\n" + cp949("가") + "\r\n",
+              "added 3, already there 0, repeated 0, skipped 3 (not CP949 0, no CP949 form 0, "
+              "not letters 0, cannot be won 0, too long 0, outside --min/--max 3)\n"}}) {
+        TempDir dir;
+        RunResult run = run_list(dir.path(), c.args, input);
+        EXPECT_EQ(run.out, c.counts);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(dir.read("dic.txt"), c.after);
+    }
+}
+
+// Words that the lookups' shortcuts could take for one another.  The pairs
+// were found by a search over generated words for what they share inside:
+// the slot's bits of the candidates' table, the slot of the cache of words
+// already found in the list.
+TEST(ListToolImportLookalikes, EachWordCountedAsItself)
+{
+    struct Case {
+        const char *name;
+        std::string list;
+        std::string input;
+        std::string counts;
+    };
+    for (const Case &c : std::vector<Case>{
+             // A word of the input that is the start of an earlier one,
+             // their slots alike: both are new.
+             {"StartOfAnEarlierWord", "", "PREFIXSJAV PREFIX\n", "added 2, already there 0"},
+             // Words of 17 to 24 bytes alike in their first 16, their
+             // cache slots alike: each found in the list for itself.
+             {"AlikeInTheirFirstSixteenBytes",
+              "SEENPREFIXABCDEFNBAA\r\nSEENPREFIXABCDEFRBAA\r\n",
+              "SEENPREFIXABCDEFNBAA SEENPREFIXABCDEFRBAA\n", "added 0, already there 2"}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (!c.list.empty())
+            dir.write("dic.txt", c.list);
+        RunResult run = run_list(dir.path(), {"import", "--keep-order"}, c.input);
+        EXPECT_EQ(run.out.substr(0, c.counts.size()), c.counts) << run.out;
+        EXPECT_EQ(run.exit_code, 0);
+    }
+}
+
+// A first batch that is full reads the list to its end, so that a word of
+// a later batch that the list held before counts as already there, not as
+// a repeat; found all its words early, the first batch still reads on.
+TEST(ListToolImportBatches, AFullFirstBatchCountsTheWholeList)
+{
+    const int batch = 131072;
+    TempDir dir;
+    std::string list;
+    std::string input;
+    for (int i = 0; i < batch; i++) {
+        list += batch_word(i) + "\r\n";
+        input += batch_word(i) + "\n";
+    }
+    for (int i = 0; i < 200000; i++)
+        list += "Y" + std::to_string(i) + "\r\n";
+    list += "XLAST\r\n";
+    input += "XLAST\n";
+    dir.write("dic.txt", list);
+    dir.write("input.txt", input);
+    RunResult run = run_list(dir.path(), {"import", "--keep-order", "input.txt"});
+    EXPECT_EQ(run.out.substr(0, 47), "added 0, already there 131073, repeated 0, skip") << run.out;
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(dir.read("dic.txt"), list);
 }
 
 TEST(ListToolHelp, HelpAndVersion)

@@ -22,3 +22,8 @@ harness::RunResult run_list(const std::string &dir, const std::vector<std::strin
 {
     return harness::run_piped(list_options(dir, args, input));
 }
+
+std::string list_binary()
+{
+    return WORDGUESS_LIST_BINARY;
+}

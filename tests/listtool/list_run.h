@@ -14,3 +14,6 @@ harness::RunOptions list_options(const std::string &dir, const std::vector<std::
 
 harness::RunResult run_list(const std::string &dir, const std::vector<std::string> &args,
                             const std::string &input = "");
+
+// The path of the built wordguess-list.
+std::string list_binary();

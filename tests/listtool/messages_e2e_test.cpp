@@ -67,18 +67,18 @@ TEST(ListToolMessages, CheckReportSumsUpInKorean)
 {
     TempDir dir;
     dir.write("dic.txt", "\xB0\xA1\r\nCAT\r\n\xB0\xA1\r\n");
-    const std::string finding = "dic.txt:3: \\xB0\\xA1 again, first on line 1\n";
-
     RunResult korean = run_in(KOREAN, dir.path(), {"check"});
     EXPECT_EQ(korean.out, "dic.txt: 단어 3개, 뽑기는 모든 단어에 닿습니다\n"
-                          "dic.txt: 줄 끝: CR LF 3개, LF만 0개\n" +
-                              finding + "dic.txt: 고칠 것: 중복 1\n");
+                          "dic.txt: 줄 끝: CR LF 3개, LF만 0개\n"
+                          "dic.txt:3: \\xB0\\xA1 다시 나옴, 처음은 1번째 줄\n"
+                          "dic.txt: 고칠 것: 중복 1\n");
     EXPECT_EQ(korean.exit_code, 1);
 
     RunResult english = run_in(C_LOCALE, dir.path(), {"check"});
     EXPECT_EQ(english.out, "dic.txt: 3 words, a draw reaches all of them\n"
-                           "dic.txt: line ends: 3 CR LF, 0 bare LF\n" +
-                               finding + "dic.txt: to fix: duplicates 1\n");
+                           "dic.txt: line ends: 3 CR LF, 0 bare LF\n"
+                           "dic.txt:3: \\xB0\\xA1 again, first on line 1\n"
+                           "dic.txt: to fix: duplicates 1\n");
     EXPECT_EQ(english.exit_code, 1);
 }
 
@@ -114,6 +114,108 @@ TEST(ListToolMessages, RemoveAndFixSpeakKorean)
               "dic.txt: 고쳤습니다: 대문자로 바꿈 1; 단어 2개\n");
     EXPECT_EQ(run_in(KOREAN, dir.path(), {"fix"}).out,
               "dic.txt: fix가 고칠 것이 없습니다; 단어 2개\n");
+}
+
+// The columns a line of UTF-8 takes on a terminal: two for each wide
+// character (Hangul, CJK, full-width forms), one for any other.
+size_t columns(const std::string &line)
+{
+    size_t width = 0;
+    for (size_t i = 0; i < line.size();) {
+        unsigned char lead = (unsigned char)line[i];
+        size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length && i + k < line.size(); k++)
+            code = code << 6 | ((unsigned char)line[i + k] & 0x3F);
+        bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
+                    (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+                    (code >= 0xFF00 && code <= 0xFF60) || (code >= 0xFFE0 && code <= 0xFFE6);
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(ListToolMessages, HelpFitsEightyColumnsInEitherLanguage)
+{
+    TempDir dir;
+    for (const auto &env : {KOREAN, C_LOCALE}) {
+        RunResult help = run_in(env, dir.path(), {"--help"});
+        ASSERT_EQ(help.exit_code, 0);
+        std::vector<std::string> lines = lines_of(help.out);
+        EXPECT_GT(lines.size(), 30u);
+        for (const std::string &line : lines)
+            EXPECT_LE(columns(line), 80u) << line;
+    }
+    EXPECT_EQ(columns("사용법: x"), 9u);
+}
+
+bool holds_hangul(const std::string &line)
+{
+    for (size_t i = 0; i + 2 < line.size(); i++) {
+        unsigned char lead = (unsigned char)line[i];
+        if (lead >= 0xEA && lead <= 0xED && ((unsigned char)line[i + 1] & 0xC0) == 0x80)
+            return true;
+    }
+    return false;
+}
+
+// A list with every kind of finding, the "and more" line too: under a
+// Korean locale every line of the report holds Korean, the words escaped.
+TEST(ListToolMessages, EveryLineOfACheckInKorean)
+{
+    TempDir dir;
+    std::string list = "\xEF\xBB\xBF" "CAT\r\n";
+    for (int i = 0; i < 32770; i++)
+        list += "W" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 12; i++)
+        list += "DOG" + std::to_string(i % 11) + " DOG0\r\n";  // more repeats than are shown
+    list += "Cat\nA\xFF\r\n" + std::string(40, 'L') + "\r\nX\rY\r\nLAST\x1A" "MORE\r\n";
+    dir.write("dic.txt", list);
+    RunResult korean = run_in(KOREAN, dir.path(), {"check"});
+    EXPECT_EQ(korean.exit_code, 1);
+    std::vector<std::string> lines = lines_of(korean.out);
+    EXPECT_EQ(lines.size(), 23u) << korean.out;
+    for (const std::string &line : lines)
+        EXPECT_TRUE(holds_hangul(line)) << line;
+    EXPECT_NE(korean.out.find("dic.txt:32785: CP949 문자가 아닌 바이트: A\\xFF\n"), std::string::npos)
+        << korean.out;
+
+    // The same lines in English, each kind once at least.
+    RunResult english = run_in(C_LOCALE, dir.path(), {"check"});
+    EXPECT_EQ(lines_of(english.out).size(), lines.size());
+    EXPECT_NE(english.out.find("dic.txt: to fix: UTF-8 signature 1, not CP949 1, over 39 bytes 1, "
+                               "holding a-z 1, duplicates 13, never drawn 32, inner 0x1A 1, "
+                               "mixed line ends 1, lone CR 1, no line end at the end 1\n"),
+              std::string::npos)
+        << english.out;
+}
+
+TEST(ListToolMessages, ReasonsAndRefusalsInKorean)
+{
+    TempDir dir;
+    RunResult missing = run_in(KOREAN, dir.path(), {"show", "none.txt"});
+    EXPECT_EQ(missing.exit_code, 2);
+    EXPECT_EQ(missing.out.rfind("wordguess-list: none.txt: ", 0), 0u) << missing.out;
+    RunOptions options = list_options(dir.path(), {"import"}, std::string("A\0B", 3));
+    options.env.insert(options.env.end(), KOREAN.begin(), KOREAN.end());
+    RunResult refused = run_piped(options);
+    EXPECT_EQ(refused.out, "wordguess-list: 표준 입력: 0 바이트가 들어 있어 텍스트가 아닙니다. "
+                           "아무것도 추가하지 않았습니다\n");
+    EXPECT_EQ(refused.exit_code, 2);
 }
 
 }  // namespace
