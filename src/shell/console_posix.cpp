@@ -80,17 +80,58 @@ static void take_terminal()
 // written as they are.
 static Cp949ToUtf8 shown_state;
 
+// Bytes for the terminal gathered while a frame is open, to go out in one
+// write when it closes: a redraw of the prompt and the line is never seen
+// half done.
+struct OutputFrame {
+    char bytes[16384];
+    size_t length;
+    int depth;  // frames open, one within another
+};
+static OutputFrame frame;
+
+static void put_out(const char *bytes, size_t length)
+{
+    if (frame.depth == 0) {
+        terminal_write(bytes, length);
+        return;
+    }
+    if (frame.length + length > sizeof frame.bytes) {
+        terminal_write(frame.bytes, frame.length);
+        frame.length = 0;
+    }
+    if (length > sizeof frame.bytes) {
+        terminal_write(bytes, length);
+        return;
+    }
+    memcpy(frame.bytes + frame.length, bytes, length);
+    frame.length += length;
+}
+
+static void open_frame()
+{
+    frame.depth++;
+}
+
+static void close_frame()
+{
+    if (--frame.depth > 0)
+        return;
+    terminal_write(frame.bytes, frame.length);
+    frame.length = 0;
+}
+
 static void show(const char *bytes, size_t length)
 {
     if (!terminal_speaks_utf8()) {
-        terminal_write(bytes, length);
+        put_out(bytes, length);
         return;
     }
     const size_t piece = 512;
     char utf8[cp949_to_utf8_room(piece)];
     while (length > 0) {
         size_t n = length < piece ? length : piece;
-        terminal_write(utf8, cp949_to_utf8(&shown_state, bytes, n, utf8));
+        put_out(utf8, cp949_to_utf8(&shown_state, bytes, n, utf8));
         bytes += n;
         length -= n;
     }
@@ -169,7 +210,7 @@ void platform_flush_stdout()
 {
     char rest[1];
     if (platform_stdout_is_terminal())
-        terminal_write(rest, cp949_to_utf8_end(&shown_state, rest));
+        put_out(rest, cp949_to_utf8_end(&shown_state, rest));
 }
 
 static const char CLEAR[] = "\x1b[H\x1b[2J";
@@ -377,7 +418,7 @@ static void draw_with_prompt()
     char out[EDIT_LINE_MAX + 64];
     size_t used = put_move(out, cursor_row, 'A');
     used += (size_t)snprintf(out + used, 8, "\r\x1b[J");
-    terminal_write(out, used);
+    put_out(out, used);
     show_prompt();
     used = place.own_row ? (size_t)snprintf(out, 8, "\r\n") : 0;
     used += put_view(out + used, shown_view);
@@ -447,6 +488,7 @@ static void draw_plain()
 
 static void draw_line()
 {
+    open_frame();
     switch (draw_style()) {
     case DRAW_WITH_PROMPT:
         draw_with_prompt();
@@ -458,41 +500,68 @@ static void draw_line()
         draw_plain();
         break;
     }
+    close_frame();
+}
+
+static bool same_view(const EditView &one, const EditView &other)
+{
+    return one.start == other.start && one.length == other.length &&
+           one.hidden_left == other.hidden_left && one.hidden_right == other.hidden_right;
+}
+
+// The bytes typed at the end of the line as the redraw shows them.
+static void show_typed(const char *bytes, size_t length)
+{
+    char out[KEY_BYTES_MAX];
+    size_t n = length < sizeof out ? length : sizeof out;
+    for (size_t i = 0; i < n; i++)
+        out[i] = bytes[i] == '\t' ? ' ' : bytes[i];
+    show(out, n);
 }
 
 // Shows a change to the line: a character typed at its end, when it fits,
-// is just shown; anything else draws the line again.
-static void show_change(bool typed, size_t length_before, size_t cursor_before)
+// is just shown; a move of the cursor within what is shown just moves it;
+// anything else draws the line again.
+static void show_change(bool typed, const EditedLine *before_key, size_t cursor_before)
 {
     const EditedLine *line = &editor.line;
     if (draw_style() == DRAW_PLAIN) {
         draw_line();
         return;
     }
+    bool text_same = line->length == before_key->length &&
+                     memcmp(line->text, before_key->text, line->length) == 0;
+    if (text_same && editor.cursor == cursor_before && !editor.browsing)
+        return;
     EditView before = shown_view;
+    size_t room = draw_style() == DRAW_WITH_PROMPT ? line_place(terminal_columns()).room
+                                                   : room_in_place();
+    EditView after = editor_view(&editor, room, char_columns);
+    size_t length_before = before_key->length;
     bool at_end = cursor_before == length_before && editor.cursor == line->length;
-    if (typed && at_end && line->length > length_before) {
-        size_t room = draw_style() == DRAW_WITH_PROMPT ? line_place(terminal_columns()).room
-                                                       : room_in_place();
-        EditView after = editor_view(&editor, room, char_columns);
-        if (after.start == before.start && after.hidden_left == before.hidden_left &&
-            !after.hidden_right) {
-            show(line->text + length_before, line->length - length_before);
-            shown_view = after;
-            return;
-        }
+    if (typed && at_end && line->length > length_before && after.start == before.start &&
+        after.hidden_left == before.hidden_left && !after.hidden_right) {
+        show_typed(line->text + length_before, line->length - length_before);
+        shown_view = after;
+        return;
     }
-    if (line->length != length_before || editor.cursor != cursor_before || editor.browsing)
-        draw_line();
+    if (text_same && !editor.browsing && same_view(after, before)) {
+        char out[24];
+        size_t used = after.cursor_column > before.cursor_column
+                          ? put_move(out, after.cursor_column - before.cursor_column, 'C')
+                          : put_move(out, before.cursor_column - after.cursor_column, 'D');
+        put_out(out, used);
+        shown_view = after;
+        return;
+    }
+    draw_line();
 }
 
-// Draws the screen again: after the program was continued (the alternate
-// screen came back empty), on Ctrl+L, or at a new width.
-static void draw_screen_again(bool editing)
+static void draw_screen_in_frame(bool editing)
 {
     if (terminal_is_plain()) {
         if (editing) {
-            terminal_write("\r\n", 2);
+            put_out("\r\n", 2);
             show_prompt();
             echoed.length = 0;
             draw_plain();
@@ -500,7 +569,7 @@ static void draw_screen_again(bool editing)
         return;
     }
     if (platform_stdout_is_terminal() && !screen_overflowed) {
-        terminal_write(CLEAR, sizeof CLEAR - 1);
+        put_out(CLEAR, sizeof CLEAR - 1);
         size_t before_prompt = prompt_overflowed ? screen_length : screen_length - prompt_length;
         show(screen_text, before_prompt);
         cursor_row = 0;
@@ -510,6 +579,15 @@ static void draw_screen_again(bool editing)
     }
     if (editing)
         draw_line();
+}
+
+// Draws the screen again: after the program was continued (the alternate
+// screen came back empty), on Ctrl+L, or at a new width.
+static void draw_screen_again(bool editing)
+{
+    open_frame();
+    draw_screen_in_frame(editing);
+    close_frame();
 }
 
 // Feeds one key press to the editor and shows what it changed.
@@ -525,7 +603,9 @@ static EditResult edit_with_key(const unsigned char *key, size_t length)
     }
     for (size_t at = 0; at < length;) {
         size_t n = key[0] == ESC ? length : char_length_at((const char *)key, length, at);
-        size_t length_before = editor.line.length, cursor_before = editor.cursor;
+        static EditedLine before_key;  // too big for the stack of every key
+        before_key = editor.line;
+        size_t cursor_before = editor.cursor;
         EditResult result = editor_key(&editor, key + at, n);
         if (draw_style() == DRAW_PLAIN)
             editor.cursor = editor.line.length;  // no cursor to move
@@ -534,7 +614,7 @@ static EditResult edit_with_key(const unsigned char *key, size_t length)
         else if (result != EDIT_GOES_ON)
             return result;
         else
-            show_change(is_text_byte(key[at]), length_before, cursor_before);
+            show_change(is_text_byte(key[at]), &before_key, cursor_before);
         at += n;
     }
     return EDIT_GOES_ON;
