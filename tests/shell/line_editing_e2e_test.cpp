@@ -2,6 +2,8 @@
 // prompt reads is the line the player saw, in either terminal encoding.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -231,6 +233,23 @@ TEST(PtyLineEditing, TypeAheadShowsAtTheNextPrompt)
     ASSERT_TRUE(pty.expect("A - Z : q", 3000)) << pty.transcript();
     pty.send(BACKSPACE + "a\r");
     win_with_ab(pty);
+}
+
+// A Tab typed at the end of the line shows as the one blank column the
+// editor counts for it, as every redraw shows it.
+TEST(PtyLineEditing, TabAtTheEndShowsAsOneBlank)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), CP949.env);
+    ASSERT_TRUE(pty.expect(shown(CP949, "선 택 : ")));
+    pty.send("2\r");
+    ASSERT_TRUE(pty.expect(shown(CP949, "입력 : ")));
+    size_t after_prompt = pty.transcript().size();
+    pty.send("a\tb");
+    ASSERT_TRUE(pty.expect("b"));
+    EXPECT_EQ(pty.transcript().substr(after_prompt), "a b");
+    pty.kill_with(SIGTERM);
+    ASSERT_TRUE(pty.wait_exit());
 }
 
 // A word of the list that holds control bytes cannot drive the terminal: on
