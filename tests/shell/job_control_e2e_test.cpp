@@ -301,21 +301,28 @@ TEST(PtyJobControl, UnderAShellBgWritesNothingAndFgDrawsAgain)
 }
 
 // Started in the background, the program leaves the screen alone and
-// stops at once, TOSTOP or not; `fg` takes the terminal and draws.
+// stops at once, TOSTOP or not, and with keys from a file as well (no
+// settings to change first, only screens to write); `fg` takes the
+// terminal and draws.
 TEST(PtyJobControl, UnderAShellStartedInTheBackgroundStopsUntilFg)
 {
     if (access("/bin/dash", X_OK) != 0)
         GTEST_SKIP() << "no dash";
-    for (const char *tostop : {"-tostop", "tostop"}) {
-        SCOPED_TRACE(tostop);
+    struct {
+        const char *stty;
+        const char *redirect;
+    } cases[] = {{"-tostop", ""}, {"tostop", ""}, {"-tostop", " < choices"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.stty) + c.redirect);
         TempDir dir;
+        dir.write("choices", "4\n3\n");
         std::string folder = dir.path();
         PtySession pty(folder, {}, [folder] { run_dash(folder); });
         ASSERT_TRUE(pty.expect("$ "));
-        pty.send(std::string("stty ") + tostop + "\n");
+        pty.send(std::string("stty ") + c.stty + "\n");
         ASSERT_TRUE(pty.expect("$ "));
         size_t before = pty.transcript().size();
-        pty.send(program_command_line() + " &\n");
+        pty.send(program_command_line() + c.redirect + " &\n");
         ASSERT_TRUE(pty.expect("$ "));
         ASSERT_TRUE(shell_shows_stopped(pty));
         EXPECT_FALSE(program_wrote_since(pty, before)) << "the program wrote from the background";
@@ -324,10 +331,16 @@ TEST(PtyJobControl, UnderAShellStartedInTheBackgroundStopsUntilFg)
         pty.send("fg\n");
         ASSERT_TRUE(drawn_again(pty));
         ASSERT_TRUE(pty.expect(PROMPT));
-        EXPECT_TRUE(program_edits(pty.terminal_settings()));
-        pty.send("3\r");
+        if (*c.redirect) {
+            ASSERT_TRUE(pty.expect_key_wait());
+            pty.send("k");
+        } else {
+            EXPECT_TRUE(program_edits(pty.terminal_settings()));
+            pty.send("3\r");
+        }
         ASSERT_TRUE(pty.expect(LEAVE_ALTERNATE_SCREEN));
         ASSERT_TRUE(pty.expect("$ "));
+        EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
         pty.send("exit\n");
         ASSERT_TRUE(pty.wait_exit());
     }

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -250,6 +251,32 @@ TEST(PtyLineEditing, TabAtTheEndShowsAsOneBlank)
     EXPECT_EQ(pty.transcript().substr(after_prompt), "a b");
     pty.kill_with(SIGTERM);
     ASSERT_TRUE(pty.wait_exit());
+}
+
+// A terminal that strips the eighth bit of input (ISTRIP) still brings
+// whole CP949 bytes while the program edits, and strips again after.
+TEST(PtyLineEditing, EighthBitStaysWhileEditingOnAStrippingTerminal)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), CP949.env, [] {
+        struct termios settings;
+        if (tcgetattr(STDIN_FILENO, &settings) != 0)
+            _exit(118);
+        settings.c_iflag |= ISTRIP;
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0)
+            _exit(118);
+    });
+    ASSERT_TRUE(pty.expect(shown(CP949, "선 택 : ")));
+    pty.send("2\r");
+    ASSERT_TRUE(pty.expect(shown(CP949, "입력 : ")));
+    pty.send(typed(CP949, "사과") + "\r");
+    ASSERT_TRUE(pty.expect_key_wait());
+    EXPECT_EQ(dir.read("dic.txt"), typed(CP949, "사과") + "\r\n");
+    pty.send("k");
+    ASSERT_TRUE(pty.expect(shown(CP949, "선 택 : ")));
+    pty.send("3\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_TRUE(pty.terminal_settings().c_iflag & ISTRIP);
 }
 
 // A word of the list that holds control bytes cannot drive the terminal: on

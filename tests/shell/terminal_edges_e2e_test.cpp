@@ -53,6 +53,20 @@ struct Watched {
         settle();
     }
 
+    // Takes in what the program writes until the screen shows what shown
+    // says; false if it did not within the time.
+    bool wait_until(const std::function<bool()> &shown, int timeout_ms = 10000)
+    {
+        for (int waited = 0; !shown(); waited += 20) {
+            if (waited >= timeout_ms)
+                return false;
+            pty.collect(20);
+            screen.feed(pty.transcript().substr(fed));
+            fed = pty.transcript().size();
+        }
+        return true;
+    }
+
     std::string cursor_row() const { return screen.row(screen.cursor_row()); }
 
     PtySession pty;
@@ -149,6 +163,25 @@ TEST(PtyNarrowWindow, PromptFillingTheRowStaysWhole)
     w.pty.send("\r");
     quit_after_add(w);
     EXPECT_EQ(dir.read("dic.txt"), "ACB\r\n");
+}
+
+// Fewer than eight columns after the prompt and the one never written:
+// the line goes to column 0 of the next row.
+TEST(PtyNarrowWindow, ShortRoomAfterThePromptPutsTheLineOnTheNextRow)
+{
+    TempDir dir;
+    Watched w(dir.path(), UTF8, true);
+    ASSERT_TRUE(w.pty.expect(shown_utf8("선 택 : ")));
+    w.resize(ADD_PROMPT_COLUMNS + 8);
+    w.pty.send("2\r");
+    ASSERT_TRUE(w.pty.expect(shown_utf8("추가할 단어를 입력 : ")));
+    w.pty.send("ab");
+    EXPECT_TRUE(w.wait_until([&w] { return w.cursor_row() == "ab"; })) << w.screen.text();
+    EXPECT_EQ(w.screen.cursor_column(), 2u);
+    EXPECT_EQ(w.screen.row(w.screen.cursor_row() - 1), "        추가할 단어를 입력 :");
+    w.pty.send("\r");
+    quit_after_add(w);
+    EXPECT_EQ(dir.read("dic.txt"), "AB\r\n");
 }
 
 // A window narrower than the prompt: the prompt wraps, and what is typed
@@ -401,6 +434,32 @@ TEST_P(PtyPlainTerminal, EchoesWithoutScreensOrCursorMoves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PtyPlainTerminal, testing::Values("dumb", "emacs"));
+
+// A line drawn in place never writes the last column either: the
+// terminal would wait to wrap there.
+TEST(PtyOutputElsewhere, LongLineNeverReachesTheLastColumn)
+{
+    TempDir dir;
+    std::string out = dir.file("out");
+    PtySession pty(dir.path(), CP949, [out] {
+        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, STDOUT_FILENO);
+    });
+    ScreenModel screen(24, 80, false);
+    screen.feed(cp949("선 택 : "));  // as tee would show it
+    for (int i = 0; i < 100 && dir.read("out").find(cp949("선 택 : ")) == std::string::npos; i++)
+        usleep(20 * 1000);
+    pty.send(std::string(100, 'x'));
+    // The prompt takes 8 columns, the line the 71 after it.
+    const std::string scrolled = "선 택 : <" + std::string(70, 'x');
+    for (int waited = 0; screen.row(0) != scrolled && waited < 10000; waited += 20)
+        screen.feed(pty.collect(20));
+    EXPECT_EQ(screen.row(0), scrolled);
+    EXPECT_EQ(screen.cell(0, 79), "");
+    EXPECT_FALSE(screen.waiting_to_wrap());
+    pty.kill_with(SIGTERM);
+    ASSERT_TRUE(pty.wait_exit());
+}
 
 // With standard output elsewhere (a pipe, a file) the terminal may still
 // show the prompt, through a pager or tee: the line is drawn again where
