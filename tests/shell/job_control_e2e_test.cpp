@@ -209,7 +209,9 @@ TEST(PtyJobControl, CtrlZRightAfterEscapeStillDrawsAgain)
     pty.send("1");
     ASSERT_TRUE(pty.expect("1"));
     pty.send("\x1b");
-    usleep(10000);  // within the wait for the rest of a sequence
+    // At once after the program read the escape: within its wait for the
+    // rest of a sequence.
+    ASSERT_TRUE(pty.expect_input_taken());
     pty.send("\x1a");
     ASSERT_TRUE(pty.expect(STOPPED));
     pty.send("\n");

@@ -277,7 +277,7 @@ TEST(PtySlowLink, Utf8BytesFarApartMakeOneCharacter)
     ASSERT_TRUE(pty.expect(shown_utf8("입력 : ")));
     for (char byte : std::string("사")) {
         pty.send(std::string(1, byte));
-        usleep(200 * 1000);
+        ASSERT_TRUE(pty.expect_input_taken());  // each byte read on its own
     }
     pty.send("\r");
     ASSERT_TRUE(pty.expect_key_wait());
@@ -292,7 +292,8 @@ TEST(PtySlowLink, EscapeSequenceSplitIsStillAKey)
     pty.send("2\r");
     ASSERT_TRUE(pty.expect(shown_utf8("입력 : ")));
     pty.send("ab\x1b");
-    usleep(60 * 1000);
+    // The rest at once after the program read the escape: within its wait.
+    ASSERT_TRUE(pty.expect_input_taken());
     pty.send("[Dx\r");
     ASSERT_TRUE(pty.expect_key_wait());
     EXPECT_EQ(dir.read("dic.txt"), "AXB\r\n");
@@ -304,11 +305,14 @@ TEST(PtySlowLink, LineFeedLateAfterCarriageReturnIsNoEnter)
     PtySession pty(dir.path(), CP949);
     ASSERT_TRUE(pty.expect(cp949("선 택 : ")));
     pty.send("2\r");
-    usleep(100 * 1000);
+    ASSERT_TRUE(pty.expect_input_taken());
     pty.send("\n");
     ASSERT_TRUE(pty.expect(cp949("입력 : ")));
-    EXPECT_EQ(pty.collect(300), "");  // no empty word taken
+    size_t after_prompt = pty.transcript().size();
     pty.send("pear\r");
+    ASSERT_TRUE(pty.expect("pear"));
+    // No empty word taken before it: nothing came between.
+    EXPECT_EQ(pty.transcript().find("pear", after_prompt), after_prompt);
     ASSERT_TRUE(pty.expect_key_wait());
     EXPECT_EQ(dir.read("dic.txt"), "PEAR\r\n");
 }

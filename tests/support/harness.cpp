@@ -738,6 +738,28 @@ bool PtySession::expect_key_wait(int timeout_ms)
     return true;
 }
 
+bool PtySession::expect_input_taken(int timeout_ms)
+{
+    int terminal = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0)
+        return false;
+    long long deadline = now_ms() + timeout_ms;
+    bool taken = false;
+    for (;;) {
+        int unread = 0;
+        if (ioctl(terminal, FIONREAD, &unread) == 0 && unread == 0) {
+            taken = true;
+            break;
+        }
+        long long left = deadline - now_ms();
+        if (left <= 0)
+            break;
+        read_available(left < 5 ? (int)left : 5);
+    }
+    close(terminal);
+    return taken;
+}
+
 bool PtySession::expect_stopped(int timeout_ms)
 {
     long long deadline = now_ms() + timeout_ms;

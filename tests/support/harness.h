@@ -192,6 +192,10 @@ public:
     // Consumes nothing.
     bool expect_key_wait(int timeout_ms = 10000);
 
+    // Waits until the program has read every byte sent to it; false if
+    // it did not within the time.  Consumes nothing.
+    bool expect_input_taken(int timeout_ms = 10000);
+
     // Waits until the program (the terminal's first process) has stopped;
     // false if it did not within the time.
     bool expect_stopped(int timeout_ms = 10000);
