@@ -60,10 +60,11 @@ TEST(PtyKeyWait, WaitsSilentlyForOneKeyWithoutEcho)
     PtySession pty(dir.path());
     ASSERT_TRUE(pty.expect(PROMPT));
     choose_nothing(pty);
-    EXPECT_EQ(pty.collect(500), "");
+    size_t before = pty.transcript().size();
 
     pty.send("k");
     ASSERT_TRUE(pty.expect(TERMINAL_CLEAR));
+    EXPECT_EQ(pty.transcript().find(TERMINAL_CLEAR, before), before) << "written while waiting";
     ASSERT_TRUE(pty.expect(PROMPT));
     EXPECT_EQ(pty.transcript().find('k'), std::string::npos);
     EXPECT_TRUE(program_edits(pty.terminal_settings()));

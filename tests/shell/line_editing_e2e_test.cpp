@@ -227,10 +227,12 @@ TEST(PtyLineEditing, TypeAheadShowsAtTheNextPrompt)
     ASSERT_TRUE(pty.expect("A - Z : "));
     pty.send("z\r");
     ASSERT_TRUE(pty.expect(shown(CP949, "번 남았습니다...\n")));
+    size_t before = pty.transcript().size();
     pty.send("q");  // during the pause
-    std::string pause = pty.collect(300);
-    EXPECT_EQ(pause.find('q'), std::string::npos) << pause;
     ASSERT_TRUE(pty.expect(TERMINAL_CLEAR));
+    size_t clear_at = pty.transcript().find(TERMINAL_CLEAR, before);
+    std::string pause = pty.transcript().substr(before, clear_at - before);
+    EXPECT_EQ(pause.find('q'), std::string::npos) << pause;
     ASSERT_TRUE(pty.expect("A - Z : q", 3000)) << pty.transcript();
     pty.send(BACKSPACE + "a\r");
     win_with_ab(pty);
