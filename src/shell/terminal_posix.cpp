@@ -7,32 +7,45 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "interrupted.h"
 
-// The terminal as the program holds it.  The handlers read and change
-// this state; everywhere else it changes with every signal held back, so
-// a handler sees it before or after a change, never in the middle.
-static int input_fd = -1;
-static int screen_fd = -1;
-static struct termios settings[3];  // by TerminalMode, made before any handler
-// What is in force on the terminal, each set once the change is made.
-static volatile sig_atomic_t applied_mode = MODE_AS_FOUND;
-static volatile sig_atomic_t on_alternate_screen;
-// What the program wants while it runs: taken again after a stop.
-static volatile sig_atomic_t wanted_mode = MODE_AS_FOUND;
-static volatile sig_atomic_t wants_alternate_screen;
-// Taken back in the foreground after a stop, and not yet reported.
-static volatile sig_atomic_t resumed;
-// The window changed size, not yet reported.
-static volatile sig_atomic_t resized;
-// A handler writes a byte here after it sets resumed or resized, so that a
-// read waiting in poll wakes up, whenever the flag was set.
-static int wake_fds[2] = {-1, -1};
+// Not a mode: a change of settings under way, which may or may not have
+// reached the terminal.  A handler puts the settings found back then.
+constexpr int MODE_UNSURE = -1;
+
+// The terminal as the program holds it.  The handlers read the fields
+// marked so; the program changes those with every signal held back, so a
+// handler sees a change before or after, never in the middle.
+struct TerminalState {
+    volatile sig_atomic_t input_fd = -1;   // keys come from here (read by handlers)
+    volatile sig_atomic_t screen_fd = -1;  // the alternate screen is here (read by handlers)
+    struct termios settings[3];            // by TerminalMode, made before any handler
+    // What is in force, each set once the change is made (read and set by handlers).
+    volatile sig_atomic_t applied_mode = MODE_AS_FOUND;
+    volatile sig_atomic_t on_alternate_screen = 0;
+    // What the program wants while it runs, taken again after a stop.
+    int wanted_mode = MODE_AS_FOUND;
+    bool wants_alternate_screen = false;
+    // Taken back after a stop and not yet reported: the screen is to be
+    // drawn again.
+    bool resumed = false;
+    // A handler writes a byte to wake_fds[1] after it sets a flag, so that
+    // a read waiting in poll on wake_fds[0] wakes up.
+    volatile sig_atomic_t wake_fds[2] = {-1, -1};
+    int echo_fd = -2;  // where typed text is shown; -2 until chosen
+};
+static TerminalState terminal;
+
+// Set by the handlers, seen and cleared by the program.
+struct SignalFlags {
+    volatile sig_atomic_t continued;  // after a stop: the terminal to be taken again
+    volatile sig_atomic_t resized;    // the window changed size
+};
+static SignalFlags flags;
 
 static const char ENTER_ALTERNATE_SCREEN[] = "\x1b[?1049h";
 static const char LEAVE_ALTERNATE_SCREEN[] = "\x1b[?1049l";
@@ -63,55 +76,38 @@ static void release_signals(const sigset_t *before)
 // Safe in a signal handler, as everything below that a handler calls.
 static void wake_reader()
 {
-    if (wake_fds[1] >= 0) {
+    if (terminal.wake_fds[1] >= 0) {
         char byte = 0;
-        ssize_t ignored = write(wake_fds[1], &byte, 1);  // full: a wake-up is waiting already
+        ssize_t ignored = write(terminal.wake_fds[1], &byte, 1);  // full: a wake-up waits already
         (void)ignored;
     }
 }
 
-static void apply_mode(int mode)
+// Sets the terminal's settings.  This is the kernel's check that the
+// terminal is the program's: from a background process group the call
+// raises SIGTTOU for the whole group, whatever TOSTOP says, and with its
+// default action the group stops there, atomically with the shell's
+// handing the terminal over; continued, the call is made again.  False
+// when the terminal is not the program's to change (an orphaned group in
+// the background).  Never called with SIGTTOU held back: the kernel would
+// let the change through.
+static bool set_settings(int fd, const struct termios *settings)
 {
-    if (retry_interrupted([&] { return tcsetattr(input_fd, TCSANOW, &settings[mode]); }) == 0)
-        applied_mode = mode;
+    return retry_interrupted([&] { return tcsetattr(fd, TCSANOW, settings); }) == 0;
 }
 
-// Changing a terminal from the background would stop the program, or,
-// with the stop signals held back, change it under the shell that now
-// has it.
-static bool in_foreground()
-{
-    int fd = input_fd >= 0 ? input_fd : screen_fd;
-    pid_t foreground = tcgetpgrp(fd);
-    return foreground < 0 || foreground == getpgrp();  // not our controlling terminal: ours
-}
-
+// Called with every signal held back, from handlers too: SIGTTOU held,
+// the kernel lets the change through.
 static void put_back()
 {
-    if (applied_mode != MODE_AS_FOUND)
-        apply_mode(MODE_AS_FOUND);
-    if (on_alternate_screen) {
-        write_fully(screen_fd, LEAVE_ALTERNATE_SCREEN, sizeof LEAVE_ALTERNATE_SCREEN - 1);
-        on_alternate_screen = 0;
+    if (terminal.applied_mode != MODE_AS_FOUND) {
+        set_settings(terminal.input_fd, &terminal.settings[MODE_AS_FOUND]);
+        terminal.applied_mode = MODE_AS_FOUND;
     }
-}
-
-// After a stop: in the foreground the program takes again what it wants,
-// its settings anew since the shell may have changed them, and the screen
-// is to be drawn again.  In the background it touches nothing.
-static void take_again()
-{
-    if (wanted_mode == MODE_AS_FOUND && applied_mode == MODE_AS_FOUND && !wants_alternate_screen)
-        return;
-    if (!in_foreground())
-        return;
-    if (wants_alternate_screen && !on_alternate_screen) {
-        write_fully(screen_fd, ENTER_ALTERNATE_SCREEN, sizeof ENTER_ALTERNATE_SCREEN - 1);
-        on_alternate_screen = 1;
+    if (terminal.on_alternate_screen) {
+        write_fully(terminal.screen_fd, LEAVE_ALTERNATE_SCREEN, sizeof LEAVE_ALTERNATE_SCREEN - 1);
+        terminal.on_alternate_screen = 0;
     }
-    apply_mode(wanted_mode);
-    resumed = 1;
-    wake_reader();
 }
 
 static void reraise(int signal_number)
@@ -130,78 +126,68 @@ static void on_fatal_signal(int signal_number)
     reraise(signal_number);  // ends the process, with a core where due
 }
 
-static void catch_signal(int signal_number, void (*handler)(int));
+static void install_handler(int signal_number, void (*handler)(int));
 
-// A read from the background: the program waits there, touching nothing,
-// until the shell brings it to the foreground.  Stopping instead would race
-// with the shell: a continue that came before the stop would be lost to it.
-// The wait looks again now and then, for a shell that gives the terminal
-// without a continue.
-static void wait_for_foreground()
-{
-    sigset_t none;
-    sigemptyset(&none);
-    struct timespec a_while = {0, 200 * 1000 * 1000};
-    while (!in_foreground())
-        pselect(0, nullptr, nullptr, nullptr, &a_while, &none);
-}
-
+// Ctrl+Z: the terminal goes back as found, then the process stops.  Once
+// continued the program takes the terminal again, outside the handler,
+// before it next uses the terminal (claim_terminal).
 static void on_stop_signal(int signal_number)
 {
     int saved_errno = errno;
-    if (signal_number == SIGTSTP) {
-        put_back();
-        reraise(signal_number);  // stops here until continued
-        // The default action is used up: the next stop must come here again.
-        catch_signal(signal_number, on_stop_signal);
-    } else {
-        wait_for_foreground();
-    }
-    // An orphaned process group does not stop: the program goes on at once,
-    // with no SIGCONT.
-    take_again();
+    put_back();
+    reraise(signal_number);  // stops here until continued
+    // The default action is used up: the next stop must come here again.
+    install_handler(signal_number, on_stop_signal);
+    flags.continued = 1;
+    wake_reader();
     errno = saved_errno;
 }
 
 static void on_continue(int)
 {
     int saved_errno = errno;
-    take_again();
+    flags.continued = 1;
+    wake_reader();
     errno = saved_errno;
 }
 
 static void on_resize(int)
 {
     int saved_errno = errno;
-    resized = 1;
+    flags.resized = 1;
     wake_reader();
     errno = saved_errno;
 }
 
-// Installs handler, unless the signal was ignored when the program
-// started: whoever started it wanted it so.
-static void catch_signal(int signal_number, void (*handler)(int))
+static void install_handler(int signal_number, void (*handler)(int))
 {
     struct sigaction action = {};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);  // one handler at a time
     // A read of keys must not go on waiting once the program is continued
-    // or the window resized, but return to see the resume or the resize: a
-    // read from the background stops before it takes anything, and a read
-    // that began as the shell gave the terminal back, after the shell took
-    // the keys that woke it, would wait for more.  Every call the program
-    // makes that may wait is made again after EINTR.
-    bool interrupts = signal_number == SIGTTIN || signal_number == SIGCONT ||
-                      signal_number == SIGWINCH;
+    // or the window resized, but return to see the resume or the resize.
+    // Every call the program makes that may wait is made again after EINTR.
+    bool interrupts = signal_number == SIGCONT || signal_number == SIGWINCH;
     action.sa_flags = interrupts ? 0 : SA_RESTART;
-    struct sigaction previous;
-    if (sigaction(signal_number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
-        return;  // not a signal the process may catch, or ignored
     sigaction(signal_number, &action, nullptr);
 }
 
+// Installs handler only where the signal's action is the default: one
+// ignored, or caught by a handler set before the program ran (a
+// sanitizer's, a profiler's), stays as whoever set it wanted.
+static void catch_if_default(int signal_number, void (*handler)(int))
+{
+    struct sigaction previous;
+    if (sigaction(signal_number, nullptr, &previous) != 0)
+        return;  // not a signal the process may catch
+    if ((previous.sa_flags & SA_SIGINFO) || previous.sa_handler != SIG_DFL)
+        return;
+    install_handler(signal_number, handler);
+}
+
 // The signals whose default action is not to end the process, and those
-// that cannot be caught.
+// that cannot be caught.  SIGTTIN and SIGTTOU keep their default action:
+// the stop that keeps a program in the background off the terminal.
 static bool leaves_the_process_running(int signal_number)
 {
     switch (signal_number) {
@@ -219,174 +205,42 @@ static void install_handlers()
     if (installed)
         return;
     installed = true;
-    if (pipe(wake_fds) == 0) {
-        for (int fd : wake_fds) {
+    int fds[2];
+    if (pipe(fds) == 0) {
+        for (int fd : fds) {
             fcntl(fd, F_SETFL, O_NONBLOCK);
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
-    } else {
-        wake_fds[0] = wake_fds[1] = -1;
+        terminal.wake_fds[0] = fds[0];
+        terminal.wake_fds[1] = fds[1];
     }
     for (int signal_number = 1; signal_number < NSIG; signal_number++) {
         if (!leaves_the_process_running(signal_number))
-            catch_signal(signal_number, on_fatal_signal);
+            catch_if_default(signal_number, on_fatal_signal);
     }
-    static const int STOP_SIGNALS[] = {SIGTSTP, SIGTTIN, SIGTTOU};
-    for (int signal_number : STOP_SIGNALS)
-        catch_signal(signal_number, on_stop_signal);
-    catch_signal(SIGCONT, on_continue);
-    catch_signal(SIGWINCH, on_resize);
+    catch_if_default(SIGTSTP, on_stop_signal);
+    catch_if_default(SIGCONT, on_continue);
+    catch_if_default(SIGWINCH, on_resize);
 }
 
 // The settings of each mode, made from those found.  Output processing is
 // left as it was.  The line editor reads CR for Enter; Ctrl+V and Ctrl+O
-// are plain bytes, and Ctrl+S and Ctrl+Q reach it as keys.
+// are plain bytes, Ctrl+S and Ctrl+Q reach it as keys, and the eighth bit
+// of each byte stays (UTF-8 and CP949 need it).
 static void make_settings(const struct termios *found)
 {
-    settings[MODE_AS_FOUND] = *found;
+    terminal.settings[MODE_AS_FOUND] = *found;
     struct termios editing = *found;
     editing.c_lflag &= ~(tcflag_t)(ICANON | ECHO | IEXTEN);
     editing.c_lflag |= ISIG;
-    editing.c_iflag &= ~(tcflag_t)(ICRNL | INLCR | IGNCR | IXON);
+    editing.c_iflag &= ~(tcflag_t)(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
     editing.c_cc[VMIN] = 1;
     editing.c_cc[VTIME] = 0;
-    settings[MODE_EDITING] = editing;
+    terminal.settings[MODE_EDITING] = editing;
     struct termios keys = editing;
     keys.c_cc[VINTR] = _POSIX_VDISABLE;
     keys.c_cc[VQUIT] = _POSIX_VDISABLE;
-    settings[MODE_KEYS] = keys;
-}
-
-bool terminal_take_input(bool from_stdin)
-{
-    if (input_fd >= 0)
-        return true;
-    int fd = from_stdin ? STDIN_FILENO : open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct termios found;
-    if (tcgetattr(fd, &found) != 0) {
-        if (!from_stdin)
-            close(fd);
-        return false;
-    }
-    make_settings(&found);
-    input_fd = fd;
-    install_handlers();
-    return true;
-}
-
-void terminal_set_mode(TerminalMode mode)
-{
-    if (input_fd < 0)
-        return;
-    sigset_t before;
-    hold_signals(&before);
-    wanted_mode = mode;
-    if (mode != applied_mode && in_foreground())
-        apply_mode(mode);
-    release_signals(&before);
-}
-
-void terminal_take_screen()
-{
-    if (wants_alternate_screen)
-        return;
-    install_handlers();
-    sigset_t before;
-    hold_signals(&before);
-    screen_fd = STDOUT_FILENO;
-    wants_alternate_screen = 1;
-    if (in_foreground()) {
-        write_fully(screen_fd, ENTER_ALTERNATE_SCREEN, sizeof ENTER_ALTERNATE_SCREEN - 1);
-        on_alternate_screen = 1;
-    }
-    release_signals(&before);
-}
-
-void terminal_give_back()
-{
-    sigset_t before;
-    hold_signals(&before);
-    wanted_mode = MODE_AS_FOUND;
-    wants_alternate_screen = 0;
-    put_back();
-    release_signals(&before);
-}
-
-// Keys read from the terminal and not yet taken.
-static unsigned char pending[4096];
-static size_t pending_pos, pending_len;
-
-static long long now_ms()
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
-}
-
-static void drain_wake_ups()
-{
-    char bytes[64];
-    while (read(wake_fds[0], bytes, sizeof bytes) > 0) {
-    }
-}
-
-// A resume or a resize waiting to be reported, used up; or 0.
-static int pending_event()
-{
-    if (resumed) {
-        resumed = 0;
-        return TERMINAL_RESUMED;
-    }
-    if (resized) {
-        resized = 0;
-        return TERMINAL_RESIZED;
-    }
-    return 0;
-}
-
-int terminal_read_byte(int timeout_ms)
-{
-    long long deadline = now_ms() + timeout_ms;
-    while (pending_pos == pending_len) {
-        // A flag set after this check has written to the wake-up pipe too,
-        // so the poll below returns at once.
-        if (int event = pending_event())
-            return event;
-        int wait = -1;
-        if (timeout_ms >= 0) {
-            long long left = deadline - now_ms();
-            wait = left > 0 ? (int)left : 0;
-        }
-        struct pollfd ready[2] = {{input_fd, POLLIN, 0}, {wake_fds[0], POLLIN, 0}};
-        int n = poll(ready, 2, wait);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return TERMINAL_GONE;
-        if (ready[1].revents & POLLIN) {
-            drain_wake_ups();
-            continue;
-        }
-        if (n == 0)
-            return TERMINAL_NOTHING;
-        // Interrupted, it polls again: the signal may be one to act on.
-        ssize_t got = read(input_fd, pending, sizeof pending);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (got <= 0)
-            return TERMINAL_GONE;
-        pending_pos = 0;
-        pending_len = (size_t)got;
-    }
-    return pending[pending_pos++];
-}
-
-void terminal_unread_byte()
-{
-    if (pending_pos > 0)
-        pending_pos--;
+    terminal.settings[MODE_KEYS] = keys;
 }
 
 static bool same_terminal(int fd, int other_fd)
@@ -400,14 +254,203 @@ static bool same_terminal(int fd, int other_fd)
 // even when a terminal, may be open for reading only.
 static int echo_fd()
 {
-    static int chosen = -2;
-    if (chosen == -2) {
-        if (isatty(STDOUT_FILENO) && (input_fd < 0 || same_terminal(STDOUT_FILENO, input_fd)))
-            chosen = STDOUT_FILENO;
+    if (terminal.echo_fd == -2) {
+        int input = terminal.input_fd;
+        if (isatty(STDOUT_FILENO) && (input < 0 || same_terminal(STDOUT_FILENO, input)))
+            terminal.echo_fd = STDOUT_FILENO;
         else
-            chosen = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            terminal.echo_fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     }
-    return chosen;
+    return terminal.echo_fd;
+}
+
+static bool in_foreground(int fd)
+{
+    pid_t foreground = tcgetpgrp(fd);
+    return foreground < 0 || foreground == getpgrp();  // not our controlling terminal: ours
+}
+
+// The settings the program wants in force: its own mode, or, before it
+// took the keys, whatever the terminal has.
+static bool wanted_settings(int fd, struct termios *settings)
+{
+    if (terminal.input_fd >= 0) {
+        *settings = terminal.settings[terminal.wanted_mode];
+        return true;
+    }
+    return tcgetattr(fd, settings) == 0;
+}
+
+// Makes sure the terminal is the program's before it writes to it or
+// changes its settings.  In the foreground, and not continued since it
+// last looked, the program has it.  Otherwise it sets the settings it
+// wants: the kernel's check, which stops the program in the background
+// until `fg`; then it takes the alternate screen back and notes that the
+// screen is to be drawn again.  False when the terminal cannot be had.
+static bool claim_terminal()
+{
+    int fd = terminal.input_fd >= 0 ? (int)terminal.input_fd : echo_fd();
+    if (fd < 0)
+        return true;
+    bool continued = flags.continued;
+    if (continued || !in_foreground(fd)) {
+        flags.continued = 0;
+        struct termios settings;
+        if (wanted_settings(fd, &settings)) {
+            if (terminal.input_fd >= 0)
+                terminal.applied_mode = MODE_UNSURE;
+            if (!set_settings(fd, &settings))
+                return false;
+            if (terminal.input_fd >= 0)
+                terminal.applied_mode = terminal.wanted_mode;
+        }
+        if (continued || flags.continued)
+            terminal.resumed = true;
+        flags.continued = 0;
+    }
+    if (terminal.wants_alternate_screen && !terminal.on_alternate_screen) {
+        sigset_t before;
+        hold_signals(&before);
+        write_fully(terminal.screen_fd, ENTER_ALTERNATE_SCREEN, sizeof ENTER_ALTERNATE_SCREEN - 1);
+        terminal.on_alternate_screen = 1;
+        release_signals(&before);
+    }
+    return true;
+}
+
+bool terminal_take_input(bool from_stdin)
+{
+    if (terminal.input_fd >= 0)
+        return true;
+    int fd = from_stdin ? STDIN_FILENO : open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct termios found;
+    if (tcgetattr(fd, &found) != 0) {
+        if (!from_stdin)
+            close(fd);
+        return false;
+    }
+    make_settings(&found);
+    terminal.input_fd = fd;
+    install_handlers();
+    return true;
+}
+
+void terminal_set_mode(TerminalMode mode)
+{
+    if (terminal.input_fd < 0)
+        return;
+    terminal.wanted_mode = mode;
+    if (!claim_terminal() || terminal.applied_mode == mode)
+        return;
+    terminal.applied_mode = MODE_UNSURE;
+    if (set_settings(terminal.input_fd, &terminal.settings[mode]))
+        terminal.applied_mode = mode;
+}
+
+void terminal_take_screen()
+{
+    if (terminal.wants_alternate_screen)
+        return;
+    install_handlers();
+    terminal.screen_fd = STDOUT_FILENO;
+    terminal.wants_alternate_screen = true;
+    claim_terminal();
+}
+
+void terminal_give_back()
+{
+    sigset_t before;
+    hold_signals(&before);
+    terminal.wanted_mode = MODE_AS_FOUND;
+    terminal.wants_alternate_screen = false;
+    put_back();
+    release_signals(&before);
+}
+
+// Keys read from the terminal and not yet taken.
+struct PendingKeys {
+    unsigned char bytes[4096];
+    size_t taken;
+    size_t length;
+};
+static PendingKeys pending;
+
+static long long now_ms()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+static void drain_wake_ups()
+{
+    char bytes[64];
+    while (read(terminal.wake_fds[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+// A resume or a resize waiting to be reported, used up; or 0.  A continue
+// not yet seen takes the terminal again first, stopping in the background.
+static int pending_event()
+{
+    if (flags.continued)
+        claim_terminal();
+    if (terminal.resumed) {
+        terminal.resumed = false;
+        return TERMINAL_RESUMED;
+    }
+    if (flags.resized) {
+        flags.resized = 0;
+        return TERMINAL_RESIZED;
+    }
+    return 0;
+}
+
+int terminal_read_byte(int timeout_ms)
+{
+    long long deadline = now_ms() + timeout_ms;
+    while (pending.taken == pending.length) {
+        // A flag set after this check has written to the wake-up pipe too,
+        // so the poll below returns at once.
+        if (int event = pending_event())
+            return event;
+        int wait = -1;
+        if (timeout_ms >= 0) {
+            long long left = deadline - now_ms();
+            wait = left > 0 ? (int)left : 0;
+        }
+        struct pollfd ready[2] = {{terminal.input_fd, POLLIN, 0},
+                                  {terminal.wake_fds[0], POLLIN, 0}};
+        int n = poll(ready, 2, wait);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return TERMINAL_GONE;
+        if (ready[1].revents & POLLIN) {
+            drain_wake_ups();
+            continue;
+        }
+        if (n == 0)
+            return TERMINAL_NOTHING;
+        // From the background the read stops the program (SIGTTIN) before
+        // it takes anything; continued, it returns EINTR to see the resume.
+        ssize_t got = read(terminal.input_fd, pending.bytes, sizeof pending.bytes);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got <= 0)
+            return TERMINAL_GONE;
+        pending.taken = 0;
+        pending.length = (size_t)got;
+    }
+    return pending.bytes[pending.taken++];
+}
+
+void terminal_unread_byte()
+{
+    if (pending.taken > 0)
+        pending.taken--;
 }
 
 size_t terminal_columns()
@@ -420,13 +463,13 @@ size_t terminal_columns()
 
 bool terminal_adds_cr()
 {
-    const struct termios *found = &settings[MODE_AS_FOUND];
+    const struct termios *found = &terminal.settings[MODE_AS_FOUND];
     return (found->c_oflag & OPOST) && (found->c_oflag & ONLCR);
 }
 
 void terminal_write(const char *bytes, size_t length)
 {
     int fd = echo_fd();
-    if (fd >= 0)
+    if (fd >= 0 && length > 0 && claim_terminal())
         write_fully(fd, bytes, length);
 }

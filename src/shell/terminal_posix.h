@@ -5,8 +5,10 @@
 // the run (terminal_give_back), on each signal whose default action ends
 // the process (before the process ends by that same signal), and around a
 // stop (Ctrl+Z), after which the program takes the terminal again once it
-// is back in the foreground.  A program continued in the background
-// (`bg`) leaves the terminal alone.
+// is back in the foreground.  A program in the background never writes to
+// the terminal nor changes its settings: the first time it would, the
+// kernel stops it (SIGTTOU, for the whole group) until `fg`.  Output to a
+// pipe or a file is never held.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +27,7 @@ enum TerminalMode {
 bool terminal_take_input(bool from_stdin);
 
 // Switches the terminal keys come from to mode.  From the background the
-// switch waits until the program is continued in the foreground.
+// program stops first, until it is continued in the foreground.
 void terminal_set_mode(TerminalMode mode);
 
 // Moves standard output, a terminal, to its alternate screen, once; also
@@ -60,7 +62,8 @@ bool terminal_adds_cr();
 
 // Shows bytes on the terminal typed text belongs to: standard output when
 // it is that terminal, else the controlling terminal opened for writing;
-// nowhere when there is none.
+// nowhere when there is none.  From the background the program stops
+// first, until it is continued in the foreground.
 void terminal_write(const char *bytes, size_t length);
 
 // Writes all the bytes to fd, going on after a signal; gives up on an

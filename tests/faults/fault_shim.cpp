@@ -20,6 +20,8 @@
 //   WORDGUESS_HOLD_AT=n         or the n-th call is held so
 //   WORDGUESS_HOLD_NOTE=file    made when a hold begins, for whoever waits
 //                               to act on the held program
+//   WORDGUESS_FAULT_LOG_STDOUT=1 also "- stdout" for each write to
+//                               standard output, to count them
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -283,6 +285,9 @@ ssize_t write(int fd, const void *bytes, size_t length)
         const char *watch = getenv("WORDGUESS_FAULT_WATCH");
         if (watch && *watch && memmem(bytes, length, watch, strlen(watch)))
             log_line("- confirm\n");
+        const char *count = getenv("WORDGUESS_FAULT_LOG_STDOUT");
+        if (count && strcmp(count, "1") == 0)
+            log_line("- stdout\n");
     }
     if (is_watched(fd)) {
         Kind kind = count_call("write");
@@ -411,3 +416,28 @@ extern "C" int tcsetattr(int fd, int when, const struct termios *settings)
     errno = saved_errno;
     return done;
 }
+
+// ---------------------------------------------------------------------------
+// A handler set before main runs, as a sanitizer or a profiler sets one.
+//
+//   WORDGUESS_CATCH_BEFORE_MAIN=s  signal number s is caught; each one
+//                                  writes "[caught]" to standard error
+namespace {
+
+void on_caught(int)
+{
+    static const char CAUGHT[] = "[caught]";
+    ssize_t ignored = real_write()(STDERR_FILENO, CAUGHT, sizeof CAUGHT - 1);
+    (void)ignored;
+}
+
+__attribute__((constructor)) void catch_before_main()
+{
+    const char *signal_number = getenv("WORDGUESS_CATCH_BEFORE_MAIN");
+    if (signal_number && atoi(signal_number) > 0) {
+        real_write();  // looked up here, not in the handler
+        signal(atoi(signal_number), on_caught);
+    }
+}
+
+}  // namespace

@@ -15,31 +15,13 @@
 
 #include "dialogue.h"
 #include "harness.h"
+#include "shim_preload.h"
 
 using namespace harness;
 
 namespace {
 
 const std::string &PROMPT = dialogue::MENU_PROMPT;
-
-std::string preload()
-{
-#if defined(WORDGUESS_SANITIZED)
-    // The sanitizer's runtime must come first.
-    return std::string(WORDGUESS_ASAN_RUNTIME) + ":" + WORDGUESS_FAULT_SHIM;
-#else
-    return WORDGUESS_FAULT_SHIM;
-#endif
-}
-
-bool shim_unusable()
-{
-#if defined(WORDGUESS_SANITIZED)
-    if (std::string(WORDGUESS_ASAN_RUNTIME).find('/') == std::string::npos)
-        return true;
-#endif
-    return getenv("WORDGUESS_RUNNER") || getenv("WORDGUESS_PROGRAM");
-}
 
 // What the player does before each change of settings, in order.
 enum Ready { AT_START, AT_PROMPT, AT_KEY_WAIT };
@@ -81,7 +63,7 @@ TEST_P(PtyTerminalRace, LeavesTheTerminalAsFound)
     dir.write("input", "4\n3\n");
     std::string input = dir.file("input");
     std::vector<std::string> env = {
-        "LD_PRELOAD=" + preload(),
+        "LD_PRELOAD=" + shim_preload(),
         "WORDGUESS_FAULT_TCSETATTR_AT=" + std::to_string(c.call),
         "WORDGUESS_FAULT_TCSETATTR_SIGNAL=" + std::to_string(c.signal),
         std::string("WORDGUESS_FAULT_TCSETATTR_AFTER=") + (c.after ? "1" : "0")};

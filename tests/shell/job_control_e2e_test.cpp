@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <random>
 #include <string>
 
 #include <unistd.h>
@@ -25,6 +26,17 @@ const std::string STOPPED = LEAVE_ALTERNATE_SCREEN + "[stopped]\r\n";
 bool drawn_again(PtySession &pty)
 {
     return pty.expect(ENTER_ALTERNATE_SCREEN) && pty.expect(TERMINAL_CLEAR);
+}
+
+// What came after the last marker and before the next: nothing the
+// program wrote in between, when it is empty.
+std::string between(PtySession &pty, const std::string &marker)
+{
+    size_t from = pty.transcript().size();
+    if (!pty.expect(marker))
+        return "(no " + marker + ")";
+    size_t to = pty.transcript().rfind(marker);
+    return to >= from ? pty.transcript().substr(from, to - from) : "";
 }
 
 void expect_held_by_the_shell(const PtySession &pty)
@@ -63,7 +75,8 @@ TEST(PtyJobControl, CtrlZAtTheKeyWaitStopsAndFgWaitsForTheKeyAgain)
 }
 
 // Continued in the background, the program writes nothing: the screen is
-// the shell's.  Taken into the foreground, it draws again.
+// the shell's, and the first thing it would do there stops it.  Taken
+// into the foreground, it draws again.
 TEST(PtyJobControl, BgWritesNothingAndFgDrawsAgain)
 {
     TempDir dir;
@@ -75,13 +88,75 @@ TEST(PtyJobControl, BgWritesNothingAndFgDrawsAgain)
     ASSERT_TRUE(pty.expect(STOPPED));
 
     pty.send("bg\n");
-    EXPECT_EQ(pty.collect(500), "bg\r\n[running]\r\n");
+    ASSERT_TRUE(pty.expect("bg\r\n[running]\r\n"));
+    EXPECT_EQ(between(pty, "[stopped]\r\n"), "");
     expect_held_by_the_shell(pty);
 
     pty.send("fg\n");
     ASSERT_TRUE(drawn_again(pty));
     ASSERT_TRUE(pty.expect(PROMPT));
     ASSERT_TRUE(pty.expect("2"));  // the line typed so far
+    EXPECT_TRUE(program_edits(pty.terminal_settings()));
+    pty.send("\b");
+    quit(pty);
+}
+
+// Ctrl+Z in the pause after a miss, then bg: the next board waits for
+// the foreground, and keys typed at the shell meanwhile stay the shell's.
+TEST(PtyJobControl, CtrlZInThePauseThenBgDrawsNothingUntilFg)
+{
+    TempDir dir;
+    dir.write("dic.txt", "AB\r\n");
+    PtySession pty(dir.path(), {}, run_under_job_control);
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("1\r");
+    ASSERT_TRUE(pty.expect("A - Z : "));
+    pty.send("Z\r");
+    ASSERT_TRUE(pty.expect(dialogue::shown(dialogue::miss('Z', 6))));
+    pty.send("\x1a");  // within the second's pause
+    ASSERT_TRUE(pty.expect(STOPPED));
+
+    pty.send("bg\n");
+    ASSERT_TRUE(pty.expect("bg\r\n[running]\r\n"));
+    EXPECT_EQ(between(pty, "[stopped]\r\n"), "");
+    expect_held_by_the_shell(pty);
+
+    pty.send("fg\n");
+    ASSERT_TRUE(drawn_again(pty));
+    ASSERT_TRUE(pty.expect("A - Z : "));
+    EXPECT_TRUE(program_edits(pty.terminal_settings()));
+    pty.send("A\r");
+    ASSERT_TRUE(pty.expect(cp949("enter를 누르세요 : ")));
+    pty.send("AB\r");
+    ASSERT_TRUE(pty.expect_key_wait());
+    pty.send("k");
+    ASSERT_TRUE(pty.expect(PROMPT));
+    quit(pty);
+}
+
+// `fg` at any moment of the stop that bg brings: before the program
+// takes its continue, while it stops, once it has stopped.  It is drawn
+// again every time.
+TEST(PtyJobControl, FgAtAnyMomentOfTheStopDrawsAgain)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), {}, run_under_job_control);
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("1");
+    ASSERT_TRUE(pty.expect("1"));
+    std::mt19937 random(27);
+    std::uniform_int_distribution<int> delay_us(0, 3000);
+    for (int round = 0; round < 100; round++) {
+        pty.send("\x1a");
+        ASSERT_TRUE(pty.expect(STOPPED)) << "round " << round;
+        pty.send("bg\n");
+        ASSERT_TRUE(pty.expect("[running]\r\n")) << "round " << round;
+        usleep((useconds_t)delay_us(random));
+        pty.send("fg\n");
+        ASSERT_TRUE(drawn_again(pty)) << "round " << round;
+        ASSERT_TRUE(pty.expect(PROMPT)) << "round " << round;
+        ASSERT_TRUE(pty.expect("1")) << "round " << round;
+    }
     EXPECT_TRUE(program_edits(pty.terminal_settings()));
     pty.send("\b");
     quit(pty);
@@ -134,7 +209,9 @@ TEST(PtyJobControl, CtrlZRightAfterEscapeStillDrawsAgain)
     pty.send("1");
     ASSERT_TRUE(pty.expect("1"));
     pty.send("\x1b");
-    usleep(10000);  // within the wait for the rest of a sequence
+    // At once after the program read the escape: within its wait for the
+    // rest of a sequence.
+    ASSERT_TRUE(pty.expect_input_taken());
     pty.send("\x1a");
     ASSERT_TRUE(pty.expect(STOPPED));
     pty.send("\n");
@@ -145,6 +222,51 @@ TEST(PtyJobControl, CtrlZRightAfterEscapeStillDrawsAgain)
     quit(pty);
 }
 
+// An interactive dash in the terminal, in dir, its prompt "$ ".
+void run_dash(const std::string &folder)
+{
+    if (chdir(folder.c_str()) != 0)
+        _exit(126);
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    unsetenv("ENV");
+    setenv("LANG", "ko_KR.CP949", 1);
+    setenv("PS1", "$ ", 1);
+    execl("/bin/dash", "dash", "-i", (char *)nullptr);
+    _exit(127);
+}
+
+std::string program_command_line()
+{
+    std::string command;
+    for (const std::string &word : program_command())
+        command += (command.empty() ? "" : " ") + word;
+    return command;
+}
+
+// Asks the shell for its jobs until one shows as stopped; false if none
+// did in time.
+bool shell_shows_stopped(PtySession &pty)
+{
+    for (int asked = 0; asked < 200; asked++) {
+        pty.send("jobs\n");
+        size_t from = pty.transcript().size();
+        if (!pty.expect("jobs\r\n") || !pty.expect("$ "))
+            return false;
+        if (pty.transcript().find("Stopped", from) != std::string::npos)
+            return true;
+        usleep(20000);  // not a window compared: the next answer is waited for
+    }
+    return false;
+}
+
+// Everything the program wrote since from: its bytes all begin with ESC
+// or follow one; the shell writes none.
+bool program_wrote_since(const PtySession &pty, size_t from)
+{
+    return pty.transcript().find('\x1b', from) != std::string::npos;
+}
+
 // The same with a real shell around the program: its own messages, its
 // own settings of the terminal between the jobs.
 TEST(PtyJobControl, UnderAShellBgWritesNothingAndFgDrawsAgain)
@@ -153,33 +275,19 @@ TEST(PtyJobControl, UnderAShellBgWritesNothingAndFgDrawsAgain)
         GTEST_SKIP() << "no dash";
     TempDir dir;
     std::string folder = dir.path();
-    PtySession pty(folder, {}, [folder] {
-        if (chdir(folder.c_str()) != 0)
-            _exit(126);
-        unsetenv("LC_ALL");
-        unsetenv("LC_CTYPE");
-        unsetenv("ENV");
-        setenv("LANG", "ko_KR.CP949", 1);
-        setenv("PS1", "$ ", 1);
-        execl("/bin/dash", "dash", "-i", (char *)nullptr);
-        _exit(127);
-    });
-    std::string command;
-    for (const std::string &word : program_command())
-        command += (command.empty() ? "" : " ") + word;
+    PtySession pty(folder, {}, [folder] { run_dash(folder); });
     ASSERT_TRUE(pty.expect("$ "));
-    pty.send(command + "\n");
+    pty.send(program_command_line() + "\n");
     ASSERT_TRUE(pty.expect(PROMPT));
     pty.send("\x1a");
     ASSERT_TRUE(pty.expect(LEAVE_ALTERNATE_SCREEN));
     ASSERT_TRUE(pty.expect("$ "));
 
+    size_t after_stop = pty.transcript().size();
     pty.send("bg\n");
     ASSERT_TRUE(pty.expect("$ "));
-    std::string meanwhile = pty.collect(500);
-    EXPECT_EQ(meanwhile, "");
-    EXPECT_EQ(pty.transcript().rfind("\x1b"), pty.transcript().rfind(LEAVE_ALTERNATE_SCREEN))
-        << "the program wrote from the background";
+    ASSERT_TRUE(shell_shows_stopped(pty));
+    EXPECT_FALSE(program_wrote_since(pty, after_stop)) << "the program wrote from the background";
     EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
 
     pty.send("fg\n");
@@ -188,6 +296,79 @@ TEST(PtyJobControl, UnderAShellBgWritesNothingAndFgDrawsAgain)
     EXPECT_TRUE(program_edits(pty.terminal_settings()));
     pty.send("3\r");
     ASSERT_TRUE(pty.expect(LEAVE_ALTERNATE_SCREEN));
+    ASSERT_TRUE(pty.expect("$ "));
+    EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
+    pty.send("exit\n");
+    ASSERT_TRUE(pty.wait_exit());
+}
+
+// Started in the background, the program leaves the screen alone and
+// stops at once, TOSTOP or not, and with keys from a file as well (no
+// settings to change first, only screens to write); `fg` takes the
+// terminal and draws.
+TEST(PtyJobControl, UnderAShellStartedInTheBackgroundStopsUntilFg)
+{
+    if (access("/bin/dash", X_OK) != 0)
+        GTEST_SKIP() << "no dash";
+    struct {
+        const char *stty;
+        const char *redirect;
+    } cases[] = {{"-tostop", ""}, {"tostop", ""}, {"-tostop", " < choices"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.stty) + c.redirect);
+        TempDir dir;
+        dir.write("choices", "4\n3\n");
+        std::string folder = dir.path();
+        PtySession pty(folder, {}, [folder] { run_dash(folder); });
+        ASSERT_TRUE(pty.expect("$ "));
+        pty.send(std::string("stty ") + c.stty + "\n");
+        ASSERT_TRUE(pty.expect("$ "));
+        size_t before = pty.transcript().size();
+        pty.send(program_command_line() + c.redirect + " &\n");
+        ASSERT_TRUE(pty.expect("$ "));
+        ASSERT_TRUE(shell_shows_stopped(pty));
+        EXPECT_FALSE(program_wrote_since(pty, before)) << "the program wrote from the background";
+        EXPECT_TRUE(canonical_echo(pty.terminal_settings()));
+
+        pty.send("fg\n");
+        ASSERT_TRUE(drawn_again(pty));
+        ASSERT_TRUE(pty.expect(PROMPT));
+        if (*c.redirect) {
+            ASSERT_TRUE(pty.expect_key_wait());
+            pty.send("k");
+        } else {
+            EXPECT_TRUE(program_edits(pty.terminal_settings()));
+            pty.send("3\r");
+        }
+        ASSERT_TRUE(pty.expect(LEAVE_ALTERNATE_SCREEN));
+        ASSERT_TRUE(pty.expect("$ "));
+        EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
+        pty.send("exit\n");
+        ASSERT_TRUE(pty.wait_exit());
+    }
+}
+
+// `fg` of a job that was started in the background and brought forward
+// at once, most likely before it touched the terminal: it edits its lines
+// itself from the first key, a typed choice shown once.
+TEST(PtyJobControl, UnderAShellFgRightAfterTheStartEditsLines)
+{
+    if (access("/bin/dash", X_OK) != 0)
+        GTEST_SKIP() << "no dash";
+    TempDir dir;
+    std::string folder = dir.path();
+    PtySession pty(folder, {}, [folder] { run_dash(folder); });
+    ASSERT_TRUE(pty.expect("$ "));
+    pty.send(program_command_line() + " & fg\n");
+    ASSERT_TRUE(pty.expect(TERMINAL_CLEAR));
+    ASSERT_TRUE(pty.expect(PROMPT));
+    EXPECT_TRUE(program_edits(pty.terminal_settings()));
+    pty.send("3");
+    ASSERT_TRUE(pty.expect("3"));
+    pty.send("\r");
+    ASSERT_TRUE(pty.expect(LEAVE_ALTERNATE_SCREEN));
+    std::string since_prompt = pty.transcript().substr(pty.transcript().rfind(PROMPT));
+    EXPECT_EQ(since_prompt.find("33"), std::string::npos) << "the typed choice shown twice";
     ASSERT_TRUE(pty.expect("$ "));
     EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
     pty.send("exit\n");

@@ -44,6 +44,7 @@ TEST(KeyCodes, CursorAndFunctionKeysAreTwoCodes)
         {"\x1b[6~", {0xE0, 0x51}},   {"\x1bOP", {0x00, 0x3B}},   {"\x1bOS", {0x00, 0x3E}},
         {"\x1b[[A", {0x00, 0x3B}},   {"\x1b[15~", {0x00, 0x3F}}, {"\x1b[21~", {0x00, 0x44}},
         {"\x1b[23~", {0xE0, 0x85}},  {"\x1b[24~", {0xE0, 0x86}}, {"\x1b[1;5A", {0xE0, 0x48}},
+        {"\x1b[7~", {0xE0, 0x47}},   {"\x1b[8~", {0xE0, 0x4F}},  // rxvt's Home and End
         {"\x1b" "a", {27, 'a'}},
     };
     for (const auto &row : table)

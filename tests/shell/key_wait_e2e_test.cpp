@@ -28,6 +28,18 @@ void choose_nothing(PtySession &pty)
     ASSERT_TRUE(pty.expect_key_wait()) << "no key wait";
 }
 
+// The program waits for a key and nothing else ends the wait: the next
+// key brings the menu, once, and nothing came before it.
+void expect_only_the_next_key_ends_the_wait(PtySession &pty)
+{
+    size_t before = pty.transcript().size();
+    pty.send(" ");
+    ASSERT_TRUE(pty.expect(PROMPT));
+    std::string since = pty.transcript().substr(before);
+    EXPECT_EQ(since.find(TERMINAL_CLEAR), 0u) << since;
+    EXPECT_EQ(since.find(PROMPT), since.rfind(PROMPT)) << since;
+}
+
 TEST(PtyKeyWait, MenuIsClearedAndDrawnOnTheTerminal)
 {
     TempDir dir;
@@ -48,10 +60,11 @@ TEST(PtyKeyWait, WaitsSilentlyForOneKeyWithoutEcho)
     PtySession pty(dir.path());
     ASSERT_TRUE(pty.expect(PROMPT));
     choose_nothing(pty);
-    EXPECT_EQ(pty.collect(500), "");
+    size_t before = pty.transcript().size();
 
     pty.send("k");
     ASSERT_TRUE(pty.expect(TERMINAL_CLEAR));
+    EXPECT_EQ(pty.transcript().find(TERMINAL_CLEAR, before), before) << "written while waiting";
     ASSERT_TRUE(pty.expect(PROMPT));
     EXPECT_EQ(pty.transcript().find('k'), std::string::npos);
     EXPECT_TRUE(program_edits(pty.terminal_settings()));
@@ -87,9 +100,7 @@ TEST(PtyKeyWait, ArrowKeyEndsThisWaitAndTheNext)
     ASSERT_TRUE(pty.expect(PROMPT, 3000));
     EXPECT_TRUE(program_edits(pty.terminal_settings()));
     choose_nothing(pty);
-    EXPECT_EQ(pty.collect(300), "");  // and only that one
-    pty.send(" ");
-    ASSERT_TRUE(pty.expect(PROMPT));
+    expect_only_the_next_key_ends_the_wait(pty);  // and only that one
 }
 
 TEST(PtyKeyWait, EscAloneIsOneKey)
@@ -101,7 +112,7 @@ TEST(PtyKeyWait, EscAloneIsOneKey)
     pty.send("\x1b");
     ASSERT_TRUE(pty.expect(PROMPT));
     choose_nothing(pty);
-    EXPECT_EQ(pty.collect(300), "");
+    expect_only_the_next_key_ends_the_wait(pty);
 }
 
 TEST(PtyKeyWait, EndOfInputAtThePromptWaitsForAKeyAndGoesOn)
@@ -109,11 +120,12 @@ TEST(PtyKeyWait, EndOfInputAtThePromptWaitsForAKeyAndGoesOn)
     TempDir dir;
     PtySession pty(dir.path());
     ASSERT_TRUE(pty.expect(PROMPT));
+    size_t before = pty.transcript().size();
     pty.send("\x04");  // Ctrl+D: nothing stored, so nothing runs
-    EXPECT_EQ(pty.collect(300), "");
-    EXPECT_TRUE(pty.expect_key_wait(0));
+    ASSERT_TRUE(pty.expect_key_wait());
     pty.send("k");
     ASSERT_TRUE(pty.expect(PROMPT));
+    EXPECT_EQ(pty.transcript().find(TERMINAL_CLEAR, before), before) << "written before the key";
     pty.send("3\r");
     ASSERT_TRUE(pty.wait_exit());
     EXPECT_EQ(pty.exit_code(), 1);

@@ -2,7 +2,10 @@
 // prompt reads is the line the player saw, in either terminal encoding.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -224,13 +227,58 @@ TEST(PtyLineEditing, TypeAheadShowsAtTheNextPrompt)
     ASSERT_TRUE(pty.expect("A - Z : "));
     pty.send("z\r");
     ASSERT_TRUE(pty.expect(shown(CP949, "번 남았습니다...\n")));
+    size_t before = pty.transcript().size();
     pty.send("q");  // during the pause
-    std::string pause = pty.collect(300);
-    EXPECT_EQ(pause.find('q'), std::string::npos) << pause;
     ASSERT_TRUE(pty.expect(TERMINAL_CLEAR));
+    size_t clear_at = pty.transcript().find(TERMINAL_CLEAR, before);
+    std::string pause = pty.transcript().substr(before, clear_at - before);
+    EXPECT_EQ(pause.find('q'), std::string::npos) << pause;
     ASSERT_TRUE(pty.expect("A - Z : q", 3000)) << pty.transcript();
     pty.send(BACKSPACE + "a\r");
     win_with_ab(pty);
+}
+
+// A Tab typed at the end of the line shows as the one blank column the
+// editor counts for it, as every redraw shows it.
+TEST(PtyLineEditing, TabAtTheEndShowsAsOneBlank)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), CP949.env);
+    ASSERT_TRUE(pty.expect(shown(CP949, "선 택 : ")));
+    pty.send("2\r");
+    ASSERT_TRUE(pty.expect(shown(CP949, "입력 : ")));
+    size_t after_prompt = pty.transcript().size();
+    pty.send("a\tb");
+    ASSERT_TRUE(pty.expect("b"));
+    EXPECT_EQ(pty.transcript().substr(after_prompt), "a b");
+    pty.kill_with(SIGTERM);
+    ASSERT_TRUE(pty.wait_exit());
+}
+
+// A terminal that strips the eighth bit of input (ISTRIP) still brings
+// whole CP949 bytes while the program edits, and strips again after.
+TEST(PtyLineEditing, EighthBitStaysWhileEditingOnAStrippingTerminal)
+{
+    TempDir dir;
+    PtySession pty(dir.path(), CP949.env, [] {
+        struct termios settings;
+        if (tcgetattr(STDIN_FILENO, &settings) != 0)
+            _exit(118);
+        settings.c_iflag |= ISTRIP;
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0)
+            _exit(118);
+    });
+    ASSERT_TRUE(pty.expect(shown(CP949, "선 택 : ")));
+    pty.send("2\r");
+    ASSERT_TRUE(pty.expect(shown(CP949, "입력 : ")));
+    pty.send(typed(CP949, "사과") + "\r");
+    ASSERT_TRUE(pty.expect_key_wait());
+    EXPECT_EQ(dir.read("dic.txt"), typed(CP949, "사과") + "\r\n");
+    pty.send("k");
+    ASSERT_TRUE(pty.expect(shown(CP949, "선 택 : ")));
+    pty.send("3\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_TRUE(pty.terminal_settings().c_iflag & ISTRIP);
 }
 
 // A word of the list that holds control bytes cannot drive the terminal: on

@@ -1,6 +1,6 @@
 // Which terminals take CP949 as it is, by the locale variables.
 #include "terminal_charset.h"
-#include "terminal_name.h"
+#include "screen_output.h"
 
 #include <gtest/gtest.h>
 

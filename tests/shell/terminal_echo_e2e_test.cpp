@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "harness.h"
 
@@ -41,6 +45,48 @@ TEST(PtyTerminalEcho, KeysFromAReadOnlyTerminalAreEchoedOnIt)
     EXPECT_EQ(pty.transcript().find("\x1b[?1049"), std::string::npos);
 
     EXPECT_EQ(out.read("out"), run_piped(dir.path(), "3\n").out);
+}
+
+// Everything written to a pseudo-terminal's other end until it is closed
+// and nothing is left: its master.
+std::string read_all(int master)
+{
+    std::string bytes;
+    char buf[4096];
+    struct pollfd ready = {master, POLLIN, 0};
+    while (poll(&ready, 1, 0) == 1) {
+        ssize_t got = read(master, buf, sizeof buf);
+        if (got <= 0)
+            break;
+        bytes.append(buf, (size_t)got);
+    }
+    return bytes;
+}
+
+// Keys from one terminal, standard output another: the typed text shows
+// on the keys' terminal only.
+TEST(PtyTerminalEcho, KeysFromOneTerminalOutputToAnotherEchoOnTheKeys)
+{
+    int other_master = -1, other = -1;
+    ASSERT_EQ(openpty(&other_master, &other, nullptr, nullptr, nullptr), 0);
+    TempDir dir;
+    PtySession pty(dir.path(), {}, [other] {
+        if (dup2(other, STDOUT_FILENO) < 0)
+            _exit(118);
+    });
+    close(other);
+    for (int waited = 0; !program_edits(pty.terminal_settings()); waited++) {
+        ASSERT_LT(waited, 1000);
+        usleep(10000);
+    }
+    pty.send("3");
+    ASSERT_TRUE(pty.expect("3"));
+    pty.send("\r");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+    std::string screens = read_all(other_master);
+    close(other_master);
+    EXPECT_EQ(screens.find('3'), std::string::npos) << "echoed on standard output: " << screens;
 }
 
 }  // namespace

@@ -36,21 +36,33 @@ struct Watched {
     {
     }
 
-    // Takes in what the program writes within ms.
-    void settle(int ms = 300)
+    // Takes in what the program wrote so far.
+    void feed()
     {
-        pty.collect(ms);
         screen.feed(pty.transcript().substr(fed));
         fed = pty.transcript().size();
     }
 
-    // A new window size, for the program and the model alike.
+    // A new window size, for the program and the model alike; what the
+    // program wrote before it must have come.
     void resize(size_t columns)
     {
-        settle();
+        feed();
         screen.resize(24, columns);
         pty.resize(24, (unsigned short)columns);
-        settle();
+    }
+
+    // Takes in what the program writes until the screen shows what shown
+    // says; false if it did not within the time.
+    bool wait_until(const std::function<bool()> &shown, int timeout_ms = 10000)
+    {
+        for (int waited = 0; !shown(); waited += 20) {
+            if (waited >= timeout_ms)
+                return false;
+            pty.collect(20);
+            feed();
+        }
+        return true;
     }
 
     std::string cursor_row() const { return screen.row(screen.cursor_row()); }
@@ -99,7 +111,7 @@ TEST_P(PtyResize, DrawsPromptAndLineAgainAtOnce)
     // At 20 columns 를 goes to the prompt's second row; the line follows it.
     std::string expected_row = columns == 20 ? "를 입력 : hello" : "        추가할 단어를 입력 : hello";
     size_t expected_column = columns == 20 ? 15 : ADD_PROMPT_COLUMNS + 5;
-    EXPECT_EQ(w.cursor_row(), expected_row) << w.screen.text();
+    EXPECT_TRUE(w.wait_until([&] { return w.cursor_row() == expected_row; })) << w.screen.text();
     EXPECT_EQ(w.screen.cursor_column(), expected_column);
     EXPECT_NE(w.screen.text().find("*** MENU ***"), std::string::npos) << w.screen.text();
     if (columns == 20) {
@@ -126,8 +138,8 @@ TEST(PtyResizeAtTheKeyWait, LeavesTheWaitAlone)
     EXPECT_TRUE(w.pty.expect_key_wait(0));
     w.pty.send("k");
     ASSERT_TRUE(w.pty.expect(shown_utf8("선 택 : ")));
-    w.settle();
-    EXPECT_EQ(w.screen.text(), "*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 :");
+    const std::string menu = "*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 :";
+    EXPECT_TRUE(w.wait_until([&] { return w.screen.text() == menu; })) << w.screen.text();
     w.pty.send("3\r");
     ASSERT_TRUE(w.pty.wait_exit());
 }
@@ -143,13 +155,32 @@ TEST(PtyNarrowWindow, PromptFillingTheRowStaysWhole)
     w.pty.send("2\r");
     ASSERT_TRUE(w.pty.expect(shown_utf8("추가할 단어를 입력 : ")));
     w.pty.send("ab" + LEFT + "c" + LEFT);
-    w.settle();
-    EXPECT_EQ(w.cursor_row(), "acb");
+    EXPECT_TRUE(w.wait_until([&] { return w.cursor_row() == "acb" && w.screen.cursor_column() == 1; }))
+        << w.screen.text();
     EXPECT_EQ(w.screen.cursor_column(), 1u);
     EXPECT_EQ(w.screen.row(w.screen.cursor_row() - 1), "        추가할 단어를 입력 :");
     w.pty.send("\r");
     quit_after_add(w);
     EXPECT_EQ(dir.read("dic.txt"), "ACB\r\n");
+}
+
+// Fewer than eight columns after the prompt and the one never written:
+// the line goes to column 0 of the next row.
+TEST(PtyNarrowWindow, ShortRoomAfterThePromptPutsTheLineOnTheNextRow)
+{
+    TempDir dir;
+    Watched w(dir.path(), UTF8, true);
+    ASSERT_TRUE(w.pty.expect(shown_utf8("선 택 : ")));
+    w.resize(ADD_PROMPT_COLUMNS + 8);
+    w.pty.send("2\r");
+    ASSERT_TRUE(w.pty.expect(shown_utf8("추가할 단어를 입력 : ")));
+    w.pty.send("ab");
+    EXPECT_TRUE(w.wait_until([&w] { return w.cursor_row() == "ab"; })) << w.screen.text();
+    EXPECT_EQ(w.screen.cursor_column(), 2u);
+    EXPECT_EQ(w.screen.row(w.screen.cursor_row() - 1), "        추가할 단어를 입력 :");
+    w.pty.send("\r");
+    quit_after_add(w);
+    EXPECT_EQ(dir.read("dic.txt"), "AB\r\n");
 }
 
 // A window narrower than the prompt: the prompt wraps, and what is typed
@@ -163,13 +194,12 @@ TEST(PtyNarrowWindow, TypingStaysVisibleBelowAWrappedPrompt)
     w.pty.send("2\r");
     ASSERT_TRUE(w.pty.expect(cp949("입력 : ")));
     w.pty.send("hello" + LEFT);
-    w.settle();
-    EXPECT_EQ(w.cursor_row(), "hello");
+    EXPECT_TRUE(w.wait_until([&] { return w.cursor_row() == "hello" && w.screen.cursor_column() == 4; }))
+        << w.screen.text();
     EXPECT_EQ(w.screen.cursor_column(), 4u);
     EXPECT_EQ(w.screen.row(w.screen.cursor_row() - 1), "력 :");
     w.pty.send(" world, longer than the row");
-    w.settle();
-    EXPECT_EQ(w.cursor_row(), "<n the rowo");
+    EXPECT_TRUE(w.wait_until([&] { return w.cursor_row() == "<n the rowo"; })) << w.screen.text();
     EXPECT_EQ(w.screen.cursor_column(), 10u);
     EXPECT_EQ(w.screen.cell(w.screen.cursor_row(), 11), "");
     w.pty.send("\r");
@@ -197,13 +227,13 @@ TEST_P(PtyRightMargin, ScrollsWithoutWritingTheLastColumn)
     w.resize(40);  // room for 10 columns after the prompt
     std::string word = "사과김치사";
     w.pty.send(c.utf8 ? word : cp949(word));
-    w.settle();
-    EXPECT_EQ(w.cursor_row(), "        추가할 단어를 입력 : 사과김치사");
+    const std::string typed_row = "        추가할 단어를 입력 : 사과김치사";
+    EXPECT_TRUE(w.wait_until([&] { return w.cursor_row() == typed_row; })) << w.screen.text();
     EXPECT_EQ(w.screen.cursor_column(), 39u);  // past the text, in the last column
     EXPECT_FALSE(w.screen.waiting_to_wrap());
     w.pty.send("a");
-    w.settle();
-    EXPECT_EQ(w.cursor_row(), "        추가할 단어를 입력 : <과김치사a") << w.screen.text();
+    const std::string scrolled_row = "        추가할 단어를 입력 : <과김치사a";
+    EXPECT_TRUE(w.wait_until([&] { return w.cursor_row() == scrolled_row; })) << w.screen.text();
     EXPECT_EQ(w.screen.cursor_column(), 39u);
     EXPECT_EQ(w.screen.cell(w.screen.cursor_row(), 39), "");
     w.pty.send("\r");
@@ -226,8 +256,8 @@ TEST(PtyRightMargin, NarrowDoubleByteCharactersTakeOneColumn)
     Watched w(dir.path(), UTF8, true);
     open_add_prompt(w);
     w.pty.send("αβγ" + LEFT + "x");
-    w.settle();
-    EXPECT_EQ(w.cursor_row(), "        추가할 단어를 입력 : αβxγ");
+    const std::string typed_row = "        추가할 단어를 입력 : αβxγ";
+    EXPECT_TRUE(w.wait_until([&] { return w.cursor_row() == typed_row; })) << w.screen.text();
     EXPECT_EQ(w.screen.cursor_column(), ADD_PROMPT_COLUMNS + 3);
     w.pty.send("\r");
     quit_after_add(w);
@@ -245,7 +275,7 @@ TEST(PtySlowLink, Utf8BytesFarApartMakeOneCharacter)
     ASSERT_TRUE(pty.expect(shown_utf8("입력 : ")));
     for (char byte : std::string("사")) {
         pty.send(std::string(1, byte));
-        usleep(200 * 1000);
+        ASSERT_TRUE(pty.expect_input_taken());  // each byte read on its own
     }
     pty.send("\r");
     ASSERT_TRUE(pty.expect_key_wait());
@@ -260,7 +290,8 @@ TEST(PtySlowLink, EscapeSequenceSplitIsStillAKey)
     pty.send("2\r");
     ASSERT_TRUE(pty.expect(shown_utf8("입력 : ")));
     pty.send("ab\x1b");
-    usleep(60 * 1000);
+    // The rest at once after the program read the escape: within its wait.
+    ASSERT_TRUE(pty.expect_input_taken());
     pty.send("[Dx\r");
     ASSERT_TRUE(pty.expect_key_wait());
     EXPECT_EQ(dir.read("dic.txt"), "AXB\r\n");
@@ -272,11 +303,14 @@ TEST(PtySlowLink, LineFeedLateAfterCarriageReturnIsNoEnter)
     PtySession pty(dir.path(), CP949);
     ASSERT_TRUE(pty.expect(cp949("선 택 : ")));
     pty.send("2\r");
-    usleep(100 * 1000);
+    ASSERT_TRUE(pty.expect_input_taken());
     pty.send("\n");
     ASSERT_TRUE(pty.expect(cp949("입력 : ")));
-    EXPECT_EQ(pty.collect(300), "");  // no empty word taken
+    size_t after_prompt = pty.transcript().size();
     pty.send("pear\r");
+    ASSERT_TRUE(pty.expect("pear"));
+    // No empty word taken before it: nothing came between.
+    EXPECT_EQ(pty.transcript().find("pear", after_prompt), after_prompt);
     ASSERT_TRUE(pty.expect_key_wait());
     EXPECT_EQ(dir.read("dic.txt"), "PEAR\r\n");
 }
@@ -319,10 +353,14 @@ TEST(PtyCtrlL, DrawsTheScreenAgainAndNothingBeforeIt)
     ASSERT_TRUE(w.pty.expect(TERMINAL_CLEAR));
     ASSERT_TRUE(w.pty.expect(shown_utf8("선 택 : ")));
     w.pty.send("3");
-    w.settle();
+    ASSERT_TRUE(w.pty.expect("3"));
+    w.feed();
     size_t before = w.pty.transcript().size();
     w.pty.send("\x0c");
-    w.settle();
+    ASSERT_TRUE(w.pty.expect(TERMINAL_CLEAR));
+    const std::string menu = "*** MENU ***\n1. 게임시작\n2. 단어추가\n3. 종    료\n선 택 : 3";
+    EXPECT_TRUE(w.wait_until([&] { return w.screen.text() == menu && w.screen.cursor_column() == 9; }))
+        << w.screen.text();
     std::string redraw = w.pty.transcript().substr(before);
     EXPECT_EQ(redraw.find(TERMINAL_CLEAR), 0u) << redraw;
     EXPECT_EQ(redraw.find("PEAR"), std::string::npos) << redraw;
@@ -404,6 +442,32 @@ TEST_P(PtyPlainTerminal, EchoesWithoutScreensOrCursorMoves)
 INSTANTIATE_TEST_SUITE_P(Names, PtyPlainTerminal, testing::Values("dumb", "emacs"),
     [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
+// A line drawn in place never writes the last column either: the
+// terminal would wait to wrap there.
+TEST(PtyOutputElsewhere, LongLineNeverReachesTheLastColumn)
+{
+    TempDir dir;
+    std::string out = dir.file("out");
+    PtySession pty(dir.path(), CP949, [out] {
+        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, STDOUT_FILENO);
+    });
+    ScreenModel screen(24, 80, false);
+    screen.feed(cp949("선 택 : "));  // as tee would show it
+    for (int i = 0; i < 100 && dir.read("out").find(cp949("선 택 : ")) == std::string::npos; i++)
+        usleep(20 * 1000);
+    pty.send(std::string(100, 'x'));
+    // The prompt takes 8 columns, the line the 71 after it.
+    const std::string scrolled = "선 택 : <" + std::string(70, 'x');
+    for (int waited = 0; screen.row(0) != scrolled && waited < 10000; waited += 20)
+        screen.feed(pty.collect(20));
+    EXPECT_EQ(screen.row(0), scrolled);
+    EXPECT_EQ(screen.cell(0, 79), "");
+    EXPECT_FALSE(screen.waiting_to_wrap());
+    pty.kill_with(SIGTERM);
+    ASSERT_TRUE(pty.wait_exit());
+}
+
 // With standard output elsewhere (a pipe, a file) the terminal may still
 // show the prompt, through a pager or tee: the line is drawn again where
 // it started, never from the row's first column.
@@ -420,7 +484,8 @@ TEST(PtyOutputElsewhere, BackspaceLeavesThePromptShown)
     for (int i = 0; i < 100 && dir.read("out").find(cp949("선 택 : ")) == std::string::npos; i++)
         usleep(20 * 1000);
     pty.send("3x" + BACKSPACE);
-    screen.feed(pty.collect(300));
+    for (int waited = 0; screen.row(0) != "선 택 : 3" && waited < 10000; waited += 20)
+        screen.feed(pty.collect(20));
     EXPECT_EQ(screen.row(0), "선 택 : 3");
     EXPECT_EQ(screen.cursor_column(), 9u);
     pty.send("\r");

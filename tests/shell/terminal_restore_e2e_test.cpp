@@ -96,6 +96,11 @@ class PtyTerminalRestoreSignal : public testing::TestWithParam<int> {};
 
 TEST_P(PtyTerminalRestoreSignal, EndsByTheSignalWithTheTerminalGivenBack)
 {
+#if defined(WORDGUESS_SANITIZED)
+    // The sanitizer set its handlers for these before main: they stay its own.
+    if (GetParam() == SIGSEGV || GetParam() == SIGBUS || GetParam() == SIGFPE)
+        GTEST_SKIP() << "the sanitizer reports this signal";
+#endif
     TempDir dir;
     PtySession pty(dir.path(), {}, [] {
         struct rlimit no_core = {0, 0};

@@ -112,6 +112,31 @@ bool normal_screen_back(const std::string &transcript)
            transcript.compare(last, LEAVE_ALTERNATE_SCREEN.size(), LEAVE_ALTERNATE_SCREEN) == 0;
 }
 
+namespace {
+
+enum JobState { JOB_IN_FOREGROUND, JOB_STOPPED, JOB_IN_BACKGROUND };
+
+[[noreturn]] void end_as(int status)
+{
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+// A line typed to the shell, without its line end; exits when the
+// terminal is gone.
+std::string read_shell_line(int tty)
+{
+    char line[64];
+    ssize_t got = read(tty, line, sizeof line);
+    if (got <= 0)
+        _exit(121);
+    std::string text(line, (size_t)got);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
 void run_under_job_control()
 {
     int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
@@ -134,22 +159,45 @@ void run_under_job_control()
         if (write(tty, text, strlen(text)) < 0)
             _exit(122);
     };
-    int status;
-    while (waitpid(program, &status, WUNTRACED) == program && WIFSTOPPED(status)) {
-        tcsetpgrp(tty, getpgrp());
-        say("[stopped]\n");
-        char line[64];
-        ssize_t got;
-        while ((got = read(tty, line, sizeof line)) > 2 && memcmp(line, "bg", 2) == 0) {
-            kill(program, SIGCONT);
-            say("[running]\n");
-        }
-        if (got <= 0)
-            _exit(121);
+    auto to_foreground = [tty, program] {
         tcsetpgrp(tty, program);
         kill(program, SIGCONT);
+    };
+    JobState state = JOB_IN_FOREGROUND;
+    for (;;) {
+        int status;
+        if (state == JOB_STOPPED) {
+            if (read_shell_line(tty) == "bg") {
+                kill(program, SIGCONT);
+                say("[running]\n");
+                state = JOB_IN_BACKGROUND;
+            } else {
+                to_foreground();
+                state = JOB_IN_FOREGROUND;
+            }
+            continue;
+        }
+        // In the background the shell also reads: a line there brings the
+        // job to the foreground at whatever moment it comes.
+        bool background = state == JOB_IN_BACKGROUND;
+        pid_t changed = waitpid(program, &status, WUNTRACED | (background ? WNOHANG : 0));
+        if (changed == program && !WIFSTOPPED(status))
+            end_as(status);
+        if (changed == program) {
+            tcsetpgrp(tty, getpgrp());
+            say("[stopped]\n");
+            state = JOB_STOPPED;
+        } else if (changed < 0 && errno != EINTR) {
+            _exit(123);
+        } else if (background) {
+            struct pollfd typed = {tty, POLLIN, 0};
+            if (poll(&typed, 1, 5) == 1) {
+                read_shell_line(tty);
+                to_foreground();
+                state = JOB_IN_FOREGROUND;
+            }
+        }
     }
-    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
 void drop_root()
@@ -688,6 +736,28 @@ bool PtySession::expect_key_wait(int timeout_ms)
         read_available(left < 10 ? (int)left : 10);
     }
     return true;
+}
+
+bool PtySession::expect_input_taken(int timeout_ms)
+{
+    int terminal = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0)
+        return false;
+    long long deadline = now_ms() + timeout_ms;
+    bool taken = false;
+    for (;;) {
+        int unread = 0;
+        if (ioctl(terminal, FIONREAD, &unread) == 0 && unread == 0) {
+            taken = true;
+            break;
+        }
+        long long left = deadline - now_ms();
+        if (left <= 0)
+            break;
+        read_available(left < 5 ? (int)left : 5);
+    }
+    close(terminal);
+    return taken;
 }
 
 bool PtySession::expect_stopped(int timeout_ms)

@@ -60,9 +60,12 @@ bool normal_screen_back(const std::string &transcript);
 // program, in the terminal's session leader.  It runs the program as a
 // job of its own in the foreground.  When the job stops, the shell takes
 // the terminal, writes "[stopped]" and reads a line: "bg" continues the
-// job in the background (it writes "[running]" and reads again), any
-// other line in the foreground.  It ends as the program ends.  Returns in
-// the program's process, whose standard input stays the terminal.
+// job in the background (it writes "[running]"), any other line in the
+// foreground.  A job in the background is watched: when it stops, the
+// shell writes "[stopped]" and reads a line again; a line typed meanwhile
+// brings it to the foreground at once, with a continue, as `fg` does.  It
+// ends as the program ends.  Returns in the program's process, whose
+// standard input stays the terminal.
 void run_under_job_control();
 
 // Exit status of a child that could not give up root.
@@ -188,6 +191,10 @@ public:
     // terminal's interrupt key is off); false if it did not within the time.
     // Consumes nothing.
     bool expect_key_wait(int timeout_ms = 10000);
+
+    // Waits until the program has read every byte sent to it; false if
+    // it did not within the time.  Consumes nothing.
+    bool expect_input_taken(int timeout_ms = 10000);
 
     // Waits until the program (the terminal's first process) has stopped;
     // false if it did not within the time.

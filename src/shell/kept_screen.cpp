@@ -1,0 +1,48 @@
+#include "kept_screen.h"
+
+#include <cstring>
+
+static KeptScreen kept;
+
+const KeptScreen &kept_screen()
+{
+    return kept;
+}
+
+void keep_prompt(const char *bytes, size_t length)
+{
+    size_t after_line_end = length;
+    while (after_line_end > 0 && bytes[after_line_end - 1] != '\n')
+        after_line_end--;
+    if (after_line_end > 0) {
+        bytes += after_line_end;
+        length -= after_line_end;
+        kept.prompt_length = 0;
+        kept.prompt_overflowed = false;
+    }
+    if (kept.prompt_length + length <= sizeof kept.prompt) {
+        memcpy(kept.prompt + kept.prompt_length, bytes, length);
+        kept.prompt_length += length;
+    } else {
+        kept.prompt_overflowed = true;
+    }
+}
+
+void keep_shown(const char *bytes, size_t length)
+{
+    if (kept.length + length <= sizeof kept.text) {
+        memcpy(kept.text + kept.length, bytes, length);
+        kept.length += length;
+    } else {
+        kept.overflowed = true;
+    }
+    keep_prompt(bytes, length);
+}
+
+void forget_screen()
+{
+    kept.length = 0;
+    kept.overflowed = false;
+    kept.prompt_length = 0;
+    kept.prompt_overflowed = false;
+}

@@ -1,0 +1,27 @@
+// How a test puts the fault shim (fault_shim.cpp) into the built program.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+// The LD_PRELOAD list that brings the shim.
+inline std::string shim_preload()
+{
+#if defined(WORDGUESS_SANITIZED)
+    // The sanitizer's runtime must come first.
+    return std::string(WORDGUESS_ASAN_RUNTIME) + ":" + WORDGUESS_FAULT_SHIM;
+#else
+    return WORDGUESS_FAULT_SHIM;
+#endif
+}
+
+// True where the shim cannot reach the program: another build, or a
+// sanitizer runtime linked statically.
+inline bool shim_unusable()
+{
+#if defined(WORDGUESS_SANITIZED)
+    if (std::string(WORDGUESS_ASAN_RUNTIME).find('/') == std::string::npos)
+        return true;
+#endif
+    return getenv("WORDGUESS_RUNNER") || getenv("WORDGUESS_PROGRAM");
+}

@@ -1,0 +1,103 @@
+// What reaches the terminal, counted by the preloaded shim (fault_shim.cpp):
+// each key typed at a prompt makes one write at most, and a handler set
+// before the program ran stays.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogue.h"
+#include "harness.h"
+#include "shim_preload.h"
+
+using namespace harness;
+
+namespace {
+
+const std::string ADD_PROMPT_END = cp949("입력 : ");
+
+// The writes to standard output the shim logged since the first that
+// held the add prompt, that one left out.
+int writes_after_the_prompt(const TempDir &dir)
+{
+    std::istringstream log(dir.read("log"));
+    std::string line;
+    int writes = -1;
+    bool prompt_seen = false;
+    while (std::getline(log, line)) {
+        prompt_seen = prompt_seen || line == "- confirm";
+        if (prompt_seen && line == "- stdout")
+            writes++;
+    }
+    return writes;
+}
+
+struct TypedKey {
+    const char *name;
+    std::string keys;
+    std::string shown;  // the end of what the key makes the program write
+};
+
+// a b c Left Left x Backspace End d Ctrl+U on an empty line.
+const std::vector<TypedKey> KEYS = {
+    {"a", "a", "a"},
+    {"b", "b", "b"},
+    {"c", "c", "c"},
+    {"Left", "\x1b[D", "\x1b[1D"},
+    {"Left again", "\x1b[D", "\x1b[1D"},
+    {"x", "x", "axbc\r"},
+    {"Backspace", "\x7f", "abc\r"},
+    {"End", "\x1b[F", "\x1b[2C"},
+    {"d", "d", "d"},
+    {"Ctrl+U", "\x15", ADD_PROMPT_END + "\r"},
+};
+
+TEST(PtyTerminalWrites, EachKeyAtAPromptMakesOneWrite)
+{
+    if (shim_unusable())
+        GTEST_SKIP() << "the shim reaches only the native program";
+    TempDir dir;
+    PtySession pty(dir.path(), {"LD_PRELOAD=" + shim_preload(), "WORDGUESS_FAULT_LOG=" + dir.file("log"),
+                                "WORDGUESS_FAULT_WATCH=" + ADD_PROMPT_END,
+                                "WORDGUESS_FAULT_LOG_STDOUT=1"});
+    ASSERT_TRUE(pty.expect(dialogue::MENU_PROMPT));
+    pty.send("2\r");
+    ASSERT_TRUE(pty.expect(ADD_PROMPT_END));
+    int writes_before = writes_after_the_prompt(dir);
+    EXPECT_EQ(writes_before, 0);
+    for (const TypedKey &key : KEYS) {
+        pty.send(key.keys);
+        ASSERT_TRUE(pty.expect(key.shown)) << key.name;
+        // A second write of an earlier key counts against the next one.
+        int writes = writes_after_the_prompt(dir);
+        EXPECT_EQ(writes - writes_before, 1) << key.name;
+        writes_before = writes;
+    }
+    pty.kill_with(SIGTERM);
+    ASSERT_TRUE(pty.wait_exit());
+}
+
+// A handler set before main (a sanitizer's, a profiler's) is kept: the
+// signal reaches it and the game goes on.  An ignored one stays ignored.
+TEST(PtySignalsSetBeforeMain, StayAsTheyWere)
+{
+    if (shim_unusable())
+        GTEST_SKIP() << "the shim reaches only the native program";
+    for (int signal_number : {SIGUSR1, SIGPROF, SIGTERM}) {
+        SCOPED_TRACE(signal_number);
+        TempDir dir;
+        PtySession pty(dir.path(), {"LD_PRELOAD=" + shim_preload(),
+                                    "WORDGUESS_CATCH_BEFORE_MAIN=" + std::to_string(signal_number)});
+        ASSERT_TRUE(pty.expect(dialogue::MENU_PROMPT));
+        pty.kill_with(signal_number);
+        ASSERT_TRUE(pty.expect("[caught]"));
+        pty.send("3\r");
+        ASSERT_TRUE(pty.wait_exit());
+        EXPECT_EQ(pty.exit_code(), 1);
+        EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
+    }
+}
+
+}  // namespace
