@@ -50,22 +50,18 @@ static int fix_dry_run()
     return 0;
 }
 
+static std::string fix_edit(const std::string &list, void *tally)
+{
+    return fixed_list(list, (FixTally *)tally);
+}
+
 int run_fix(bool dry_run)
 {
     if (dry_run)
         return fix_dry_run();
     interrupt_catch();
-    ListRewrite rewrite;
-    if (!list_rewrite_begin(&rewrite, DIC_FILE))
-        return interrupt_signal() ? interrupt_stop() : 2;
-    std::string list;
-    RewriteResult result = RewriteResult::failed;
     FixTally tally;
-    if (list_rewrite_read(&rewrite, &list)) {
-        std::string fixed = fixed_list(list, &tally);
-        result = fixed == list ? RewriteResult::done : list_rewrite_replace(&rewrite, fixed);
-    }
-    list_rewrite_end(&rewrite);
+    RewriteResult result = list_rewrite(DIC_FILE, fix_edit, &tally);
     if (result == RewriteResult::stopped)
         return interrupt_stop();
     if (result == RewriteResult::failed)

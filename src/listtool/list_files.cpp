@@ -81,3 +81,15 @@ bool open_list_for_reading(DicFile *file, const char *path)
     complain("%s: %s", path, system_reason());
     return false;
 }
+
+bool copy_standard_input(FILE *copy)
+{
+    static char block[64 * 1024];
+    size_t got;
+    // A terminal's end of input is a key press: once seen, not asked again.
+    while (!feof(stdin) && (got = fread(block, 1, sizeof block, stdin)) > 0) {
+        if (fwrite(block, 1, got, copy) != got)
+            return false;
+    }
+    return !ferror(stdin) && fflush(copy) == 0;
+}

@@ -23,3 +23,7 @@ bool open_list_for_reading(DicFile *file, const char *path);
 
 // How the list at path is named in messages: "-" is standard input.
 const char *list_name(const char *path);
+
+// Copies the rest of standard input to copy; false when a read or a write
+// failed, with errno telling why.
+bool copy_standard_input(FILE *copy);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "cp949_iconv.h"
+#include "list_files.h"
 #include "messages.h"
 #include "terminal_charset.h"
 
@@ -43,20 +44,6 @@ bool standard_input_is_terminal()
 const char *end_of_input_keys()
 {
     return "Ctrl+D";
-}
-
-// Copies the rest of standard input to copy; false when a read or a write
-// failed, with errno telling why.
-static bool copy_standard_input(FILE *copy)
-{
-    static char block[64 * 1024];
-    size_t got;
-    // A terminal's end of input is a key press: once seen, not asked again.
-    while (!feof(stdin) && (got = fread(block, 1, sizeof block, stdin)) > 0) {
-        if (fwrite(block, 1, got, copy) != got)
-            return false;
-    }
-    return !ferror(stdin) && fflush(copy) == 0;
 }
 
 bool standard_input_as_file(DicFile *file)

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "cp949.h"
+#include "list_files.h"
 #include "messages.h"
 
 // Texts here are words: a few hundred bytes at most.
@@ -74,18 +75,6 @@ bool standard_input_is_terminal()
 const char *end_of_input_keys()
 {
     return "Ctrl+Z, Enter";
-}
-
-static bool copy_standard_input(FILE *copy)
-{
-    static char block[64 * 1024];
-    size_t got;
-    // A terminal's end of input is a key press: once seen, not asked again.
-    while (!feof(stdin) && (got = fread(block, 1, sizeof block, stdin)) > 0) {
-        if (fwrite(block, 1, got, copy) != got)
-            return false;
-    }
-    return !ferror(stdin) && fflush(copy) == 0;
 }
 
 // Always a copy: the handle of a redirected file may stand anywhere in it.

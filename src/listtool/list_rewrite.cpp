@@ -116,3 +116,18 @@ void list_rewrite_end(ListRewrite *rewrite)
 {
     dic_file_close(&rewrite->file);
 }
+
+RewriteResult list_rewrite(const char *path, ListEdit edit, void *context)
+{
+    ListRewrite rewrite;
+    if (!list_rewrite_begin(&rewrite, path))
+        return interrupt_signal() ? RewriteResult::stopped : RewriteResult::failed;
+    std::string list;
+    RewriteResult result = RewriteResult::failed;
+    if (list_rewrite_read(&rewrite, &list)) {
+        std::string edited = edit(list, context);
+        result = edited == list ? RewriteResult::done : list_rewrite_replace(&rewrite, edited);
+    }
+    list_rewrite_end(&rewrite);
+    return result;
+}

@@ -30,6 +30,14 @@ RewriteResult list_rewrite_replace(ListRewrite *rewrite, const std::string &byte
 // Lets the list go.
 void list_rewrite_end(ListRewrite *rewrite);
 
+// What a rewrite makes of the list: the new bytes, from the old.
+using ListEdit = std::string (*)(const std::string &list, void *context);
+
+// The whole rewrite: locks the list at path, reads it, and puts what edit
+// makes of it in its place, unless that is the same.  stopped: a signal
+// came before anything was changed.
+RewriteResult list_rewrite(const char *path, ListEdit edit, void *context);
+
 // Reads the whole list at path without a lock: for a dry run.  Says why
 // when it cannot.
 bool list_read_whole(const char *path, std::string *bytes);

@@ -117,6 +117,16 @@ static bool parse_count(const char *text, long *count)
 
 // The value of an option given as "--name VALUE" or "--name=VALUE": null
 // when arg is not that option.  Moves *i past a separate value.
+// True at the first operand, and after "--", which is passed over.
+static bool options_end(const char *arg, int *i)
+{
+    if (strcmp(arg, "--") == 0) {
+        (*i)++;
+        return true;
+    }
+    return arg[0] != '-' || strcmp(arg, "-") == 0;
+}
+
 static const char *option_value(const char *name, int argc, char **argv, int *i, bool *missing)
 {
     const char *arg = argv[*i];
@@ -134,6 +144,18 @@ static const char *option_value(const char *name, int argc, char **argv, int *i,
     return argv[++*i];
 }
 
+// Reads an encoding name; false when it is none known.
+static bool parse_encoding(const char *value, Encoding *encoding)
+{
+    if (strcmp(value, "utf-8") == 0 || strcmp(value, "UTF-8") == 0 || strcmp(value, "utf8") == 0)
+        *encoding = Encoding::utf8;
+    else if (strcmp(value, "cp949") == 0 || strcmp(value, "CP949") == 0)
+        *encoding = Encoding::cp949;
+    else
+        return false;
+    return true;
+}
+
 static int import_command(int argc, char **argv)
 {
     ImportOptions options = {};
@@ -142,28 +164,18 @@ static int import_command(int argc, char **argv)
     options.rules.min_chars = 2;
     bool min_given = false;
     int i = 2;
-    for (; i < argc; i++) {
+    for (; i < argc && !options_end(argv[i], &i); i++) {
         const char *arg = argv[i];
         bool missing = false;
         const char *value;
-        if (strcmp(arg, "--") == 0) {
-            i++;
-            break;
-        } else if (arg[0] != '-' || strcmp(arg, "-") == 0) {
-            break;
-        } else if (is_help(arg)) {
+        if (is_help(arg)) {
             return show_help();
         } else if (strcmp(arg, "--keep-order") == 0) {
             options.keep_order = true;
         } else if (strcmp(arg, "--dry-run") == 0) {
             options.dry_run = true;
         } else if ((value = option_value("--from", argc, argv, &i, &missing))) {
-            if (strcmp(value, "utf-8") == 0 || strcmp(value, "UTF-8") == 0 ||
-                strcmp(value, "utf8") == 0)
-                options.rules.from = Encoding::utf8;
-            else if (strcmp(value, "cp949") == 0 || strcmp(value, "CP949") == 0)
-                options.rules.from = Encoding::cp949;
-            else
+            if (!parse_encoding(value, &options.rules.from))
                 return usage_error("unknown encoding for --from: %s (utf-8 or cp949)", value);
         } else if ((value = option_value("--min", argc, argv, &i, &missing))) {
             if (!parse_count(value, &options.rules.min_chars))
@@ -189,39 +201,22 @@ static int import_command(int argc, char **argv)
     return run_import(options);
 }
 
-// Reads an encoding name; false when it is none known.
-static bool parse_encoding(const char *value, Encoding *encoding)
-{
-    if (strcmp(value, "utf-8") == 0 || strcmp(value, "UTF-8") == 0 || strcmp(value, "utf8") == 0)
-        *encoding = Encoding::utf8;
-    else if (strcmp(value, "cp949") == 0 || strcmp(value, "CP949") == 0)
-        *encoding = Encoding::cp949;
-    else
-        return false;
-    return true;
-}
-
 static int remove_command(int argc, char **argv)
 {
     RemoveOptions options = {};
     options.from = arguments_in_cp949() ? Encoding::cp949 : Encoding::utf8;
     int i = 2;
-    for (; i < argc; i++) {
+    bool missing = false;  // set only where the option's value is not there
+    const char *value;
+    for (; i < argc && !options_end(argv[i], &i); i++) {
         const char *arg = argv[i];
-        bool missing = false;
-        const char *value;
-        if (strcmp(arg, "--") == 0) {
-            i++;
-            break;
-        } else if (arg[0] != '-') {
-            break;
-        } else if (is_help(arg)) {
-            return show_help();
-        } else if (strcmp(arg, "--dry-run") == 0) {
-            options.dry_run = true;
-        } else if ((value = option_value("--from", argc, argv, &i, &missing))) {
+        if ((value = option_value("--from", argc, argv, &i, &missing))) {
             if (!parse_encoding(value, &options.from))
                 return usage_error("unknown encoding for --from: %s (utf-8 or cp949)", value);
+        } else if (strcmp(arg, "--dry-run") == 0) {
+            options.dry_run = true;
+        } else if (is_help(arg)) {
+            return show_help();
         } else if (missing) {
             return usage_error("%s needs a value", arg);
         } else {

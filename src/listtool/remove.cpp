@@ -23,20 +23,10 @@ static const char *list_form(Encoding from, const char *argument, std::string *w
         return untranslated("an empty word");
     if (length > PIECE_MAX)
         return untranslated("over 39 bytes in CP949");
-    char text[PIECE_MAX * 3 / 2 + 4];
-    size_t text_length = length;
-    if (from == Encoding::cp949) {
-        if (!text_cp949_to_utf8(argument, length, text, sizeof text, &text_length))
-            return untranslated("not CP949");
-    } else {
-        if (!valid_utf8(argument, length))
-            return untranslated("not UTF-8");
-        memcpy(text, argument, length);
-    }
-    for (size_t i = 0; i < text_length; i++) {
-        if (text[i] >= 'a' && text[i] <= 'z')
-            text[i] = (char)(text[i] - 'a' + 'A');
-    }
+    char text[UPPER_UTF8_ROOM];
+    size_t text_length = 0;
+    if (!upper_utf8_of(from, argument, length, text, &text_length))
+        return from == Encoding::cp949 ? untranslated("not CP949") : untranslated("not UTF-8");
     char cp949[sizeof text];
     size_t cp949_length;
     if (!text_utf8_to_cp949(text, text_length, cp949, sizeof cp949, &cp949_length))
@@ -117,6 +107,18 @@ static int remove_dry_run(const RemoveOptions &options, const std::vector<std::s
     return print_summary(options, of, removed) ? 0 : 1;
 }
 
+// The words to take out of the list, and how often each was.
+struct Removal {
+    const std::vector<std::string> *words;
+    std::vector<uint64_t> removed;
+};
+
+static std::string remove_edit(const std::string &list, void *context)
+{
+    Removal *removal = (Removal *)context;
+    return list_without(list, *removal->words, &removal->removed);
+}
+
 int run_remove(const RemoveOptions &options)
 {
     std::vector<std::string> words;
@@ -126,20 +128,11 @@ int run_remove(const RemoveOptions &options)
     if (options.dry_run)
         return remove_dry_run(options, words, of);
     interrupt_catch();
-    ListRewrite rewrite;
-    if (!list_rewrite_begin(&rewrite, DIC_FILE))
-        return interrupt_signal() ? interrupt_stop() : 2;
-    std::string list;
-    std::vector<uint64_t> removed;
-    RewriteResult result = RewriteResult::failed;
-    if (list_rewrite_read(&rewrite, &list)) {
-        std::string kept = list_without(list, words, &removed);
-        result = kept == list ? RewriteResult::done : list_rewrite_replace(&rewrite, kept);
-    }
-    list_rewrite_end(&rewrite);
+    Removal removal = {&words, {}};
+    RewriteResult result = list_rewrite(DIC_FILE, remove_edit, &removal);
     if (result == RewriteResult::stopped)
         return interrupt_stop();
     if (result == RewriteResult::failed)
         return 2;
-    return print_summary(options, of, removed) ? 0 : 1;
+    return print_summary(options, of, removal.removed) ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "list_platform.h"
+#include "word_scan.h"
 
 // A key is kept in 7 bytes, its low 56 bits: the bucket holds its first bits.
 static const size_t KEY_BYTES = 7;
@@ -101,15 +102,7 @@ static bool new_chunk(SharedHashes *hashes, size_t bucket)
 // read takes 8 bytes: the pool leaves room for it.
 static uint64_t load_key(const unsigned char *bytes)
 {
-    uint64_t key;
-    if constexpr (std::endian::native == std::endian::little) {
-        memcpy(&key, bytes, sizeof key);
-    } else {
-        key = 0;
-        for (size_t i = 0; i < sizeof key; i++)
-            key |= (uint64_t)bytes[i] << 8 * i;
-    }
-    return key & LOW_BITS;
+    return load_little_endian(bytes) & LOW_BITS;
 }
 
 // Packs keys into bytes, 7 each: with 8-byte writes, each running into the

@@ -76,30 +76,37 @@ static Skip make_ascii_word(const WordRules &rules, const char *piece, size_t le
     return SKIP_NONE;
 }
 
+bool upper_utf8_of(Encoding from, const char *piece, size_t length, char *text,
+                   size_t *text_length)
+{
+    if (from == Encoding::cp949) {
+        if (!text_cp949_to_utf8(piece, length, text, UPPER_UTF8_ROOM, text_length))
+            return false;
+    } else {
+        if (!valid_utf8(piece, length))
+            return false;
+        memcpy(text, piece, length);
+        *text_length = length;
+    }
+    // As the game does, but by character: in UTF-8 a byte a-z is always
+    // the letter itself.
+    for (size_t i = 0; i < *text_length; i++) {
+        if (text[i] >= 'a' && text[i] <= 'z')
+            text[i] = (char)(text[i] - 'a' + 'A');
+    }
+    return true;
+}
+
 Skip make_word(const WordRules &rules, const char *piece, size_t length, char *word)
 {
-    // A CP949 character of two bytes is at most three in UTF-8.
-    char text[PIECE_MAX * 3 / 2 + 4];
+    char text[UPPER_UTF8_ROOM];
     size_t text_length = 0;
     if (length > PIECE_MAX)
         return SKIP_TOO_LONG;
     if (std::all_of(piece, piece + length, ascii_letter))
         return make_ascii_word(rules, piece, length, word);
-    if (rules.from == Encoding::cp949) {
-        if (!text_cp949_to_utf8(piece, length, text, sizeof text, &text_length))
-            return SKIP_INVALID;
-    } else {
-        if (!valid_utf8(piece, length))
-            return SKIP_INVALID;
-        memcpy(text, piece, length);
-        text_length = length;
-    }
-    // As the game does, but by character: in UTF-8 a byte a-z is always
-    // the letter itself.
-    for (size_t i = 0; i < text_length; i++) {
-        if (text[i] >= 'a' && text[i] <= 'z')
-            text[i] = (char)(text[i] - 'a' + 'A');
-    }
+    if (!upper_utf8_of(rules.from, piece, length, text, &text_length))
+        return SKIP_INVALID;
 
     char cp949[sizeof text];
     size_t cp949_length;

@@ -29,6 +29,15 @@ struct WordRules {
     long max_chars;  // 0: no upper bound
 };
 
+// A CP949 character of two bytes is at most three in UTF-8.
+constexpr size_t UPPER_UTF8_ROOM = PIECE_MAX * 3 / 2 + 4;
+
+// Puts piece (length bytes, at most PIECE_MAX, in from) in text, a buffer
+// of UPPER_UTF8_ROOM bytes, as UTF-8 with a-z upper-cased.  False when it
+// is not valid in its encoding.
+bool upper_utf8_of(Encoding from, const char *piece, size_t length, char *text,
+                   size_t *text_length);
+
 // Makes the word of piece (length bytes, at most PIECE_MAX) in word, a
 // 40-byte buffer, zero-terminated.  Returns SKIP_NONE when it is one.
 Skip make_word(const WordRules &rules, const char *piece, size_t length, char *word);

@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "1\tCAT\n2\t가나\n2\tDOG\n3\tA\\xFF\\x80Z\n3\t\\xB0\n3\tx\\x5Cy\n"
                  "3\t\\x1B[2J\n6\tEMU\n"},
         ShowCase{"BytesUnchanged", PLAIN_LOCALE, {"show"},
-                 "CAT\n\xB0\xA1\xB3\xAA\nDOG\nA\\xFF\\x80Z\n\\xB0\nx\\x5Cy\n\\x1B[2J\nEMU\n"}));
+                 "CAT\n\xB0\xA1\xB3\xAA\nDOG\nA\\xFF\\x80Z\n\\xB0\nx\\x5Cy\n\\x1B[2J\nEMU\n"}),
+    [](const testing::TestParamInfo<ShowCase> &info) { return std::string(info.param.name); });
 
 TEST(ListToolShowMore, AsManyWordsAsCheckCounts)
 {
