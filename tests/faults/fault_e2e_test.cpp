@@ -512,6 +512,57 @@ TEST(ImportFaults, AFullDiskIsNamed)
     }
 }
 
+// A batch of new lines larger than one write goes in several, none over
+// the limit, also when a CR LF for the list's last line goes in front of
+// the first: the lines are laid so that one ends just at the limit.
+TEST(ImportFaults, NoWriteOverTheLimitWithTheLastLineMended)
+{
+    if (auto why = shim_unusable())
+        GTEST_SKIP() << *why;
+    const size_t limit = 4 * 1024 * 1024;
+    auto letters = [](size_t n, size_t length) {
+        std::string word(length, 'A');
+        for (size_t i = length; n > 0 && i > 0; n /= 26)
+            word[--i] = (char)('A' + n % 26);
+        return word;
+    };
+    std::string input;
+    size_t written = 0;  // the bytes of the lines so far, each with its CR LF
+    size_t n = 0;
+    for (; written + 88 < limit; n++, written += 36)
+        input += letters(n, 34) + "\n";
+    for (size_t length : {27, 27, 28}) {  // to the limit to the byte
+        input += letters(n++, length) + "\n";
+        written += length + 2;
+    }
+    ASSERT_EQ(written, limit);
+    for (int more = 0; more < 1000; more++)
+        input += letters(n++, 34) + "\n";
+
+    TempDir dir, logs;
+    dir.write("dic.txt", "PEAR");  // no line end: one is put first
+    RunOptions options = list_options(dir.path(), {"import", "--keep-order"}, input);
+    options.env.push_back("LD_PRELOAD=" + preload());
+    options.env.push_back("WORDGUESS_FAULT_LOG=" + logs.file("log"));
+    options.env.push_back("WORDGUESS_FAULT_LOG_SIZES=1");
+    RunResult run = run_piped(options);
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    std::istringstream log(logs.read("log"));
+    std::string line;
+    size_t writes = 0, total = 0;
+    while (std::getline(log, line)) {
+        if (line.rfind("- wrote ", 0) != 0)
+            continue;
+        size_t size = std::stoul(line.substr(8));
+        EXPECT_LE(size, limit);
+        writes++;
+        total += size;
+    }
+    EXPECT_GE(writes, 2u);
+    EXPECT_EQ(total, 2 + input.size() + n);  // the CR LF, then each line with a CR
+    EXPECT_EQ(dir.read("dic.txt").size(), 4 + total);
+}
+
 // A check short of memory says so and stops: it reads the list once at
 // most, not again from the start as for a list that grew.  The address
 // space is limited in the program's process; the shim counts its reads.

@@ -22,6 +22,8 @@
 //                               to act on the held program
 //   WORDGUESS_FAULT_LOG_STDOUT=1 also "- stdout" for each write to
 //                               standard output, to count them
+//   WORDGUESS_FAULT_LOG_SIZES=1 also "- wrote n" for each write watched,
+//                               with the bytes it was asked to write
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -290,6 +292,12 @@ ssize_t write(int fd, const void *bytes, size_t length)
             log_line("- stdout\n");
     }
     if (is_watched(fd)) {
+        const char *sizes = getenv("WORDGUESS_FAULT_LOG_SIZES");
+        if (sizes && strcmp(sizes, "1") == 0) {
+            char line[64];
+            snprintf(line, sizeof line, "- wrote %zu\n", length);
+            log_line(line);
+        }
         Kind kind = count_call("write");
         if (kind == Kind::short_count && length > 1)
             length /= 2;
