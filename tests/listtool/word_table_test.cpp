@@ -73,7 +73,7 @@ TEST(ListToolWordTable, FindsEachWordAtItsIndexAndNoStranger)
     // A prefix or an extension of a word is another word.
     std::string strangers = "W W10x \xB0";
     for (int i = 5000; i < 10000; i++)
-        strangers += " " + word_of(i);
+        strangers.append(" ").append(word_of(i));  // not " " + ...: g++ 12's false -Wrestrict
     EXPECT_TRUE(found_in_list(table, strangers).empty());
 }
 
