@@ -580,7 +580,7 @@ TEST(ListToolImportBatches, AFullFirstBatchCountsTheWholeList)
         input += batch_word(i) + "\n";
     }
     for (int i = 0; i < 200000; i++)
-        list += "Y" + std::to_string(i) + "\r\n";
+        list.append("Y").append(std::to_string(i)).append("\r\n");
     list += "XLAST\r\n";
     input += "XLAST\n";
     dir.write("dic.txt", list);

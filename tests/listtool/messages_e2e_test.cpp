@@ -180,9 +180,9 @@ TEST(ListToolMessages, EveryLineOfACheckInKorean)
     TempDir dir;
     std::string list = "\xEF\xBB\xBF" "CAT\r\n";
     for (int i = 0; i < 32770; i++)
-        list += "W" + std::to_string(i) + "\r\n";
+        list.append("W").append(std::to_string(i)).append("\r\n");
     for (int i = 0; i < 12; i++)
-        list += "DOG" + std::to_string(i % 11) + " DOG0\r\n";  // more repeats than are shown
+        list.append("DOG").append(std::to_string(i % 11)).append(" DOG0\r\n");  // more repeats than shown
     list += "Cat\nA\xFF\r\n" + std::string(40, 'L') + "\r\nX\rY\r\nLAST\x1A" "MORE\r\n";
     dir.write("dic.txt", list);
     RunResult korean = run_in(KOREAN, dir.path(), {"check"});

@@ -82,7 +82,7 @@ TEST(ListToolShowMore, AsManyWordsAsCheckCounts)
     TempDir dir;
     std::string list;
     for (int i = 0; i < 3000; i++)
-        list += "W" + std::to_string(i) + (i % 7 ? " " : "\r\n");
+        list.append("W").append(std::to_string(i)).append(i % 7 ? " " : "\r\n");
     dir.write("dic.txt", list);
     RunResult show = run_list(dir.path(), {"show"});
     size_t lines = 0;
