@@ -21,6 +21,7 @@
 #include "dialogue.h"
 #include "harness.h"
 #include "list_run.h"
+#include "shim_preload.h"
 
 using namespace harness;
 using namespace dialogue;
@@ -83,28 +84,6 @@ Log read_log(const TempDir &dir)
     return read_log_file(dir, "log");
 }
 
-// Why the shim cannot run, or nothing.
-std::optional<std::string> shim_unusable()
-{
-    if (getenv("WORDGUESS_RUNNER") || getenv("WORDGUESS_PROGRAM"))
-        return "the shim reaches only the native program";
-#if defined(WORDGUESS_SANITIZED)
-    if (std::string(WORDGUESS_ASAN_RUNTIME).find('/') == std::string::npos)
-        return "no shared AddressSanitizer runtime to preload before the shim";
-#endif
-    return std::nullopt;
-}
-
-std::string preload()
-{
-#if defined(WORDGUESS_SANITIZED)
-    // The sanitizer's runtime must come first.
-    return std::string(WORDGUESS_ASAN_RUNTIME) + ":" + WORDGUESS_FAULT_SHIM;
-#else
-    return WORDGUESS_FAULT_SHIM;
-#endif
-}
-
 struct FaultRun {
     RunResult result;
     Log log;
@@ -121,7 +100,7 @@ FaultRun run_with_fault(const std::optional<std::string> &before, const std::str
     RunOptions options;
     options.dir = dir.path();
     options.input = input;
-    options.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_FAULT_LOG=" + logs.file("log"),
+    options.env = {"LD_PRELOAD=" + shim_preload(), "WORDGUESS_FAULT_LOG=" + logs.file("log"),
                    "WORDGUESS_FAULT_WATCH=" + CONFIRMATION};
     if (fault_at > 0) {
         options.env.push_back("WORDGUESS_FAULT_AT=" + std::to_string(fault_at));
@@ -331,13 +310,13 @@ TEST_F(Faults, CopyWaitingOnAListRemovedAfterAFailureAddsToANewOne)
     RunOptions failing;
     failing.dir = dir.path();
     failing.input = "2\napple\n";
-    failing.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_FAULT_LOG=" + logs.file("failing"),
+    failing.env = {"LD_PRELOAD=" + shim_preload(), "WORDGUESS_FAULT_LOG=" + logs.file("failing"),
                    "WORDGUESS_FAULT_ON=write", "WORDGUESS_FAULT=eio",
                    "WORDGUESS_FAULT_PAUSE_MS=1500"};
     RunOptions waiting;
     waiting.dir = dir.path();
     waiting.input = "2\nfig\n";
-    waiting.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_FAULT_LOG=" + logs.file("waiting")};
+    waiting.env = {"LD_PRELOAD=" + shim_preload(), "WORDGUESS_FAULT_LOG=" + logs.file("waiting")};
     // It starts once the first copy has made the file.
     std::string list = dir.file("dic.txt");
     waiting.in_child = [list] {
@@ -418,7 +397,7 @@ TEST_P(CreatedListRace, TheSecondCopysWordStays)
     const std::string go = logs.file("second-done");
 
     RunOptions first = race_copy(c.first, dir.path(), c.first_word);
-    first.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_FAULT_LOG=" + logs.file("first"),
+    first.env = {"LD_PRELOAD=" + shim_preload(), "WORDGUESS_FAULT_LOG=" + logs.file("first"),
                  "WORDGUESS_HOLD_ON=flock", "WORDGUESS_HOLD_UNTIL=" + go};
     if (c.first_write_fails) {
         first.env.push_back("WORDGUESS_FAULT_ON=write");
@@ -430,7 +409,7 @@ TEST_P(CreatedListRace, TheSecondCopysWordStays)
     // copy of the first's input pipe, so the first sees its input end.
     RunOptions second = race_copy(c.second, dir.path(), "CAT");
     const bool second_imports = c.second == Copy::import;
-    second.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_FAULT_LOG=" + logs.file("second"),
+    second.env = {"LD_PRELOAD=" + shim_preload(), "WORDGUESS_FAULT_LOG=" + logs.file("second"),
                   "WORDGUESS_FAULT_WATCH=" + CONFIRMATION, "SECOND_DONE=" + go};
     std::vector<std::string> program =
         second.command.empty() ? program_command() : second.command;
@@ -501,7 +480,7 @@ TEST(ImportFaults, AFullDiskIsNamed)
         const std::string list = "PLUM\r\nFIG";
         dir.write("dic.txt", list);
         RunOptions options = list_options(dir.path(), {"import"}, "CAT DOG\n");
-        options.env.push_back("LD_PRELOAD=" + preload());
+        options.env.push_back("LD_PRELOAD=" + shim_preload());
         options.env.push_back(std::string("WORDGUESS_FAULT_ON=") + call);
         options.env.push_back("WORDGUESS_FAULT=enospc");
         RunResult run = run_piped(options);
@@ -542,7 +521,7 @@ TEST(ImportFaults, NoWriteOverTheLimitWithTheLastLineMended)
     TempDir dir, logs;
     dir.write("dic.txt", "PEAR");  // no line end: one is put first
     RunOptions options = list_options(dir.path(), {"import", "--keep-order"}, input);
-    options.env.push_back("LD_PRELOAD=" + preload());
+    options.env.push_back("LD_PRELOAD=" + shim_preload());
     options.env.push_back("WORDGUESS_FAULT_LOG=" + logs.file("log"));
     options.env.push_back("WORDGUESS_FAULT_LOG_SIZES=1");
     RunResult run = run_piped(options);
@@ -579,7 +558,7 @@ TEST(CheckFaults, ShortOfMemory)
         list += "A\n";  // as many words as the bytes allow
     dir.write("dic.txt", list);
     RunOptions options = list_options(dir.path(), {"check"});
-    options.env.push_back("LD_PRELOAD=" + preload());
+    options.env.push_back("LD_PRELOAD=" + shim_preload());
     options.env.push_back("WORDGUESS_FAULT_LOG=" + logs.file("log"));
     options.in_child = [] {
         dup2(STDOUT_FILENO, STDERR_FILENO);

@@ -22,31 +22,12 @@
 #include "dialogue.h"
 #include "harness.h"
 #include "list_run.h"
+#include "shim_preload.h"
 
 using namespace harness;
 using namespace dialogue;
 
 namespace {
-
-std::optional<std::string> shim_unusable()
-{
-    if (getenv("WORDGUESS_RUNNER") || getenv("WORDGUESS_PROGRAM"))
-        return "the shim reaches only the native program";
-#if defined(WORDGUESS_SANITIZED)
-    if (std::string(WORDGUESS_ASAN_RUNTIME).find('/') == std::string::npos)
-        return "no shared AddressSanitizer runtime to preload before the shim";
-#endif
-    return std::nullopt;
-}
-
-std::string preload()
-{
-#if defined(WORDGUESS_SANITIZED)
-    return std::string(WORDGUESS_ASAN_RUNTIME) + ":" + WORDGUESS_FAULT_SHIM;
-#else
-    return WORDGUESS_FAULT_SHIM;
-#endif
-}
 
 class RewriteFaults : public testing::Test {
 protected:
@@ -164,7 +145,7 @@ TEST_P(ImportStopped, AfterTheFirstBatchTheListIsAsItWas)
     // Where the first batch's writes end, from a run that is not stopped.
     dir.write("dic.txt", before);
     RunOptions clean = list_options(dir.path(), {"import", "--keep-order"}, input);
-    clean.env.push_back("LD_PRELOAD=" + preload());
+    clean.env.push_back("LD_PRELOAD=" + shim_preload());
     clean.env.push_back("WORDGUESS_FAULT_LOG=" + logs.file("clean"));
     ASSERT_EQ(run_piped(clean).exit_code, 0);
     std::vector<std::string> calls = logged_calls(logs, "clean");
@@ -177,7 +158,7 @@ TEST_P(ImportStopped, AfterTheFirstBatchTheListIsAsItWas)
 
     dir.write("dic.txt", before);
     RunOptions stopped = list_options(dir.path(), {"import", "--keep-order"}, input);
-    stopped.env.push_back("LD_PRELOAD=" + preload());
+    stopped.env.push_back("LD_PRELOAD=" + shim_preload());
     stopped.env.push_back("WORDGUESS_HOLD_AT=" + std::to_string(after_writes + 1));
     stopped.env.push_back("WORDGUESS_HOLD_NOTE=" + logs.file("held"));
     stopped.env.push_back("WORDGUESS_HOLD_UNTIL=" + logs.file("go"));
@@ -234,7 +215,7 @@ TEST_P(RewriteStopped, LeavesTheListAndNoNewOne)
     TempDir dir, logs;
     dir.write("dic.txt", before);
     RunOptions options = list_options(dir.path(), c.args);
-    options.env.push_back("LD_PRELOAD=" + preload());
+    options.env.push_back("LD_PRELOAD=" + shim_preload());
     options.env.push_back(std::string("WORDGUESS_HOLD_ON=") + c.held_call);
     options.env.push_back("WORDGUESS_HOLD_NOTE=" + logs.file("held"));
     options.env.push_back("WORDGUESS_HOLD_UNTIL=" + logs.file("go"));
@@ -270,7 +251,7 @@ TEST_F(RewriteFaults, SignalEndsTheWaitForAHeldLock)
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
     RunOptions options = list_options(dir.path(), {"fix"});
-    options.env.push_back("LD_PRELOAD=" + preload());
+    options.env.push_back("LD_PRELOAD=" + shim_preload());
     options.env.push_back("WORDGUESS_HOLD_ON=fstat");  // just before the lock
     options.env.push_back("WORDGUESS_HOLD_NOTE=" + logs.file("held"));
     options.env.push_back("WORDGUESS_HOLD_UNTIL=" + logs.file("go"));
@@ -319,7 +300,7 @@ FaultRun run_with_fault(const std::string &before, const std::vector<std::string
     TempDir dir, logs;
     dir.write("dic.txt", before);
     RunOptions options = list_options(dir.path(), args);
-    options.env.push_back("LD_PRELOAD=" + preload());
+    options.env.push_back("LD_PRELOAD=" + shim_preload());
     options.env.push_back("WORDGUESS_FAULT_LOG=" + logs.file("log"));
     if (fault_at > 0) {
         options.env.push_back("WORDGUESS_FAULT_AT=" + std::to_string(fault_at));
@@ -425,7 +406,7 @@ TEST_F(RewriteFaults, AddWaitingWhileFixReplacesTheListLandsInTheNewOne)
     RunOptions game;
     game.dir = dir.path();
     game.input = "2\nfig\n";
-    game.env = {"LD_PRELOAD=" + preload(), "WORDGUESS_HOLD_ON=flock",
+    game.env = {"LD_PRELOAD=" + shim_preload(), "WORDGUESS_HOLD_ON=flock",
                 "WORDGUESS_HOLD_NOTE=" + logs.file("held"),
                 "WORDGUESS_HOLD_UNTIL=" + logs.file("go")};
     RunOptions fix = after_hold(dir.path(), logs.file("held"), logs.file("go"), "\"$LIST\" fix");
@@ -443,7 +424,7 @@ TEST_F(RewriteFaults, FixWaitingWhileTheGameAddsToANewListKeepsTheWord)
     TempDir dir, logs;
     dir.write("dic.txt", "pear\r\n");
     RunOptions first = list_options(dir.path(), {"fix"});
-    first.env.push_back("LD_PRELOAD=" + preload());
+    first.env.push_back("LD_PRELOAD=" + shim_preload());
     first.env.push_back("WORDGUESS_HOLD_ON=flock");
     first.env.push_back("WORDGUESS_HOLD_NOTE=" + logs.file("held"));
     first.env.push_back("WORDGUESS_HOLD_UNTIL=" + logs.file("go"));

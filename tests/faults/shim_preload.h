@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 // The LD_PRELOAD list that brings the shim.
@@ -15,13 +16,15 @@ inline std::string shim_preload()
 #endif
 }
 
-// True where the shim cannot reach the program: another build, or a
-// sanitizer runtime linked statically.
-inline bool shim_unusable()
+// Why the shim cannot reach the program (another build, or a sanitizer
+// runtime linked statically), or nothing.
+inline std::optional<std::string> shim_unusable()
 {
+    if (getenv("WORDGUESS_RUNNER") || getenv("WORDGUESS_PROGRAM"))
+        return "the shim reaches only the native program";
 #if defined(WORDGUESS_SANITIZED)
     if (std::string(WORDGUESS_ASAN_RUNTIME).find('/') == std::string::npos)
-        return true;
+        return "no shared AddressSanitizer runtime to preload before the shim";
 #endif
-    return getenv("WORDGUESS_RUNNER") || getenv("WORDGUESS_PROGRAM");
+    return std::nullopt;
 }
