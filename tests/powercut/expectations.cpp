@@ -1,10 +1,10 @@
 #include "expectations.h"
 
-#include <algorithm>
-
-static void add_once(std::vector<std::string> *words, const std::string &word)
+// Adds word to the words unless it is there already: seen holds them.
+static void add_once(std::vector<std::string> *words, std::set<std::string> *seen,
+                     const std::string &word)
 {
-    if (std::find(words->begin(), words->end(), word) == words->end())
+    if (seen->insert(word).second)
         words->push_back(word);
 }
 
@@ -17,21 +17,23 @@ Expectation expectation_at(const RecordedRun &run, size_t confirmations)
     e.allowed.insert(run.old_words.begin(), run.old_words.end());
     e.allowed.insert(run.added.begin(), run.added.end());
     e.allowed.insert(run.new_words.begin(), run.new_words.end());
+    std::set<std::string> seen;
     if (!run.rewrite) {
         e.being_added = run.added;
         for (const std::string &w : run.old_words)
-            add_once(&e.confirmed, w);
+            add_once(&e.confirmed, &seen, w);
         for (size_t i = 0; i < confirmations; i++) {
             for (const std::string &w : run.confirmed[i])
-                add_once(&e.confirmed, w);
+                add_once(&e.confirmed, &seen, w);
         }
         return e;
     }
     // A rewrite keeps, before it is done, the words both lists hold.
+    const std::set<std::string> new_words(run.new_words.begin(), run.new_words.end());
     const std::vector<std::string> &kept = confirmations > 0 ? run.new_words : run.old_words;
     for (const std::string &w : kept) {
-        if (std::find(run.new_words.begin(), run.new_words.end(), w) != run.new_words.end())
-            add_once(&e.confirmed, w);
+        if (new_words.count(w))
+            add_once(&e.confirmed, &seen, w);
     }
     return e;
 }

@@ -7,8 +7,6 @@
 //                             removed by the next rewrite
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <cstdlib>
 #include <exception>
 
 #include "crash_states.h"
@@ -60,29 +58,29 @@ void check_list(Tally *tally, StateReader *reader, const Scenario &s, const Reco
         report_failure(tally, s.name, state, v.why);
 }
 
-// The next rewrite, in a copy of the state, must take the new files away.
+// The next rewrite, in the state's folder, must take the new files away.
 void check_leftovers(Tally *tally, std::map<std::string, bool> *seen, const Scenario &s,
                      const CrashState &state)
 {
-    harness::TempDir dir;
-    build_state(dir.path(), state);
-    if (leftover_files(dir.path()).empty())
+    // What the rewrite does with a new file left over does not hang on
+    // the bytes that reached it: once for each list and set of names.
+    std::string key;
+    bool left = false;
+    for (const auto &[name, bytes] : state.files) {
+        left = left || is_new_list_name(name);
+        key += name + '\0' + (name == "dic.txt" ? bytes : "") + '\0';
+    }
+    if (!left)
         return;
     tally->leftovers_checked++;
-    std::string key;
-    for (const auto &[name, bytes] : state.files)
-        key += name + '\0' + bytes + '\0';
     auto known = seen->find(key);
-    bool kept;
-    if (known != seen->end()) {
-        kept = known->second;
-    } else {
-        std::string out;
-        int status = run_list_tool(dir.path(), {"remove", KEPT_WORD}, "", &out);
-        kept = status != 0 || !leftover_files(dir.path()).empty();
-        (*seen)[key] = kept;
+    if (known == seen->end()) {
+        harness::TempDir dir;
+        build_state(dir.path(), state);
+        int status = run_list_tool(dir.path(), {"remove", KEPT_WORD});
+        known = seen->emplace(key, status != 0 || !leftover_files(dir.path()).empty()).first;
     }
-    if (kept) {
+    if (known->second) {
         tally->leftovers_kept++;
         report_failure(tally, s.name, state, {"the next rewrite leaves the new file of the cut one"});
     }
@@ -103,8 +101,6 @@ int main(int argc, char **argv)
     try {
         for (const Scenario &s : scenarios()) {
             RecordedRun run = record_run(s);
-            if (getenv("POWERCUT_DEBUG"))
-                fprintf(stderr, "%ld %s: %zu changes, %zu states, %zu read\n", (long)time(nullptr), s.name.c_str(), run.changes.size(), tally.states, reader.lists_read());
             size_t points = crash_point_count(run.changes);
             for (size_t point = 0; point < points; point++) {
                 Expectation e = expectation_at(run, confirmations_at(run, point));

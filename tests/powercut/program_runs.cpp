@@ -127,6 +127,12 @@ int run_list_tool(const std::string &dir, const std::vector<std::string> &args,
     return run.exited ? run.exit_code : -1;
 }
 
+bool is_new_list_name(const std::string &name)
+{
+    return name.rfind("dic.txt.", 0) == 0 && name.size() > 12 &&
+           name.compare(name.size() - 4, 4, ".new") == 0;
+}
+
 std::vector<std::string> leftover_files(const std::string &dir)
 {
     std::vector<std::string> names;
@@ -134,10 +140,8 @@ std::vector<std::string> leftover_files(const std::string &dir)
     if (!folder)
         throw std::runtime_error("cannot list " + dir);
     while (struct dirent *entry = readdir(folder)) {
-        std::string name = entry->d_name;
-        if (name.rfind("dic.txt.", 0) == 0 && name.size() > 12 &&
-            name.compare(name.size() - 4, 4, ".new") == 0)
-            names.push_back(name);
+        if (is_new_list_name(entry->d_name))
+            names.push_back(entry->d_name);
     }
     closedir(folder);
     return names;

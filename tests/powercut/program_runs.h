@@ -27,5 +27,8 @@ std::vector<std::string> not_drawn(const std::string &dir, const std::vector<std
 int run_list_tool(const std::string &dir, const std::vector<std::string> &args,
                   const std::string &input = "", std::string *out = nullptr);
 
-// The names of the folder that begin with dic.txt. and end with .new.
+// A rewrite's new file: a name that begins with dic.txt. and ends with .new.
+bool is_new_list_name(const std::string &name);
+
+// The names of the folder's new files.
 std::vector<std::string> leftover_files(const std::string &dir);

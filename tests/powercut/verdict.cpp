@@ -1,6 +1,7 @@
 #include "verdict.h"
 
 #include <algorithm>
+#include <set>
 
 static bool holds(const std::vector<std::string> &words, const std::string &word)
 {
@@ -9,9 +10,10 @@ static bool holds(const std::vector<std::string> &words, const std::string &word
 
 static void check_confirmed(const Expectation &e, const Reading &r, Verdict *v)
 {
+    const std::set<std::string> shown(r.words.begin(), r.words.end());
     for (const std::string &w : e.confirmed) {
         std::string missed;
-        if (!holds(r.words, w))
+        if (!shown.count(w))
             missed += " show does not list it;";
         if (holds(r.not_drawn, w))
             missed += " the draw cannot give it;";
