@@ -160,7 +160,7 @@ CrashState build(const Disk &disk, const Choices &choices, uint64_t index, const
         for (size_t i = 0; i < r.count; i++)
             apply_content(&content[choices.files[k]], *f.pending[i], i + 1 == r.count ? r.keep : WHOLE);
         state.how += "; " + f.label + ": " + std::to_string(r.count) + " of " +
-                     std::to_string(f.pending.size()) + " changes since its flush";
+                     std::to_string(f.pending.size()) + " unflushed changes";
         if (r.keep != WHOLE)
             state.how += ", the last torn after " + std::to_string(r.keep) + " bytes";
     }

@@ -44,6 +44,7 @@ void report_failure(Tally *tally, const std::string &scenario, const CrashState 
     printf("FAILED %s, %s:\n", scenario.c_str(), state.how.c_str());
     for (const std::string &w : why)
         printf("    %s\n", w.c_str());
+    fflush(stdout);
 }
 
 void check_list(Tally *tally, StateReader *reader, const Scenario &s, const RecordedRun &run,
@@ -56,6 +57,10 @@ void check_list(Tally *tally, StateReader *reader, const Scenario &s, const Reco
     tally->neither += v.neither;
     if (!v.why.empty())
         report_failure(tally, s.name, state, v.why);
+    // Failed already: the games for each word of every list cut short
+    // would take long and change no verdict.
+    if (tally->failures == FAILURES_SHOWN)
+        reader->look_up_by_show_alone();
 }
 
 // The next rewrite, in the state's folder, must take the new files away.
@@ -119,7 +124,8 @@ int main(int argc, char **argv)
         return 1;
     }
     if (tally.failures > FAILURES_SHOWN)
-        printf("... and %zu more failed states\n", tally.failures - FAILURES_SHOWN);
+        printf("... and %zu more failed states (%s)\n", tally.failures - FAILURES_SHOWN,
+               leftovers ? "not shown" : "words looked up by show alone from then on");
     if (leftovers) {
         printf("crash states with a new file left: %zu, kept by the next rewrite: %zu\n",
                tally.leftovers_checked, tally.leftovers_kept);

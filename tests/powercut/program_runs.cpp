@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
 #include "dialogue.h"
@@ -24,12 +25,23 @@ bool show_words(const std::string &dir, std::vector<std::string> *words)
     return true;
 }
 
+// The game on a copy of a crash state, quick: its flushes skipped.
+static RunOptions quick_game(const std::string &dir, const std::string &input)
+{
+    RunOptions options;
+    options.dir = dir;
+    options.input = input;
+    options.env = {"LD_PRELOAD=" + preload_list(WORDGUESS_CHECK_SHIM), "WORDGUESS_NO_FLUSH=1",
+                   "WORDGUESS_NO_PAUSE=1"};
+    return options;
+}
+
 std::vector<bool> add_through_game(const std::string &dir, const std::vector<std::string> &words)
 {
     std::string input;
     for (const std::string &w : words)
         input += "2\n" + w + "\n";
-    RunResult run = run_piped(dir, input);
+    RunResult run = run_piped(quick_game(dir, input));
     std::vector<bool> found;
     size_t at = 0;
     for (const std::string &w : words) {
@@ -77,11 +89,8 @@ static bool wins_all(const std::string &dir, const std::vector<std::string> &wor
         input += "1\n" + words[i].substr(0, 1) + "\n" + words[i] + "\n";
     }
     scratch.write("clock", readings);
-    RunOptions options;
-    options.dir = dir;
-    options.input = input;
-    options.env = {"LD_PRELOAD=" + preload_list(WORDGUESS_CLOCK_SHIM),
-                   "WORDGUESS_CLOCK=" + scratch.file("clock"), "WORDGUESS_NO_PAUSE=1"};
+    RunOptions options = quick_game(dir, input);
+    options.env.push_back("WORDGUESS_CLOCK=" + scratch.file("clock"));
     RunResult run = run_piped(options);
     size_t won = 0;
     for (size_t at = 0; (at = run.out.find(WON, at)) != std::string::npos; at += WON.size())
@@ -91,16 +100,36 @@ static bool wins_all(const std::string &dir, const std::vector<std::string> &wor
     return won == words.size() && !missed;
 }
 
+// The words of words[from, to) whose games are not won: when one is lost,
+// the rest of the input is out of step, so each half is played again.
+static void find_not_won(const std::string &dir, const std::vector<std::string> &words,
+                         const std::vector<long long> &clock, size_t from, size_t to,
+                         std::vector<std::string> *missing)
+{
+    std::vector<std::string> part(words.begin() + from, words.begin() + to);
+    std::vector<long long> readings(clock.begin() + from, clock.begin() + to);
+    if (wins_all(dir, part, readings))
+        return;
+    if (to - from == 1) {
+        missing->push_back(words[from]);
+        return;
+    }
+    size_t middle = from + (to - from) / 2;
+    find_not_won(dir, words, clock, from, middle, missing);
+    find_not_won(dir, words, clock, middle, to, missing);
+}
+
 std::vector<std::string> not_drawn(const std::string &dir, const std::vector<std::string> &words,
                                    const std::vector<std::string> &shown)
 {
+    std::map<std::string, size_t> first_place;
+    for (size_t i = shown.size(); i > 0; i--)
+        first_place[shown[i - 1]] = i - 1;
     std::vector<std::string> drawable, missing;
     std::vector<long long> clock;
     for (const std::string &w : words) {
-        size_t index = 0;
-        while (index < shown.size() && shown[index] != w)
-            index++;
-        long long reading = index < shown.size() ? clock_for(index, shown.size()) : -1;
+        auto place = first_place.find(w);
+        long long reading = place != first_place.end() ? clock_for(place->second, shown.size()) : -1;
         if (reading < 0 || w.empty()) {
             missing.push_back(w);
             continue;
@@ -108,13 +137,8 @@ std::vector<std::string> not_drawn(const std::string &dir, const std::vector<std
         drawable.push_back(w);
         clock.push_back(reading);
     }
-    if (drawable.empty() || wins_all(dir, drawable, clock))
-        return missing;
-    // One game lost throws the rest of the input out of step: each alone.
-    for (size_t i = 0; i < drawable.size(); i++) {
-        if (!wins_all(dir, {drawable[i]}, {clock[i]}))
-            missing.push_back(drawable[i]);
-    }
+    if (!drawable.empty())
+        find_not_won(dir, drawable, clock, 0, drawable.size(), &missing);
     return missing;
 }
 

@@ -62,7 +62,7 @@ Reading StateReader::read(const CrashState &state, const std::vector<std::string
     bool first = known == lists_.end();
     Facts &facts = first ? lists_[key] : known->second;
     std::vector<std::string> to_draw, to_find;
-    for (const std::string &w : confirmed) {
+    for (const std::string &w : show_alone_ ? std::vector<std::string>() : confirmed) {
         if (!facts.drawn.count(w))
             to_draw.push_back(w);
         if (!facts.found.count(w))
@@ -86,9 +86,10 @@ Reading StateReader::read(const CrashState &state, const std::vector<std::string
 
     Reading r = facts.reading;
     for (const std::string &w : confirmed) {
-        if (!facts.drawn[w])
+        auto drawn = facts.drawn.find(w), found = facts.found.find(w);
+        if (drawn != facts.drawn.end() && !drawn->second)
             r.not_drawn.push_back(w);
-        if (!facts.found[w])
+        if (found != facts.found.end() && !found->second)
             r.not_found.push_back(w);
     }
     return r;

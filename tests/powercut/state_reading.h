@@ -26,6 +26,10 @@ struct Reading {
 class StateReader {
 public:
     Reading read(const CrashState &state, const std::vector<std::string> &confirmed);
+    // From now on no game is played for each word looked for: show alone
+    // tells whether it is there.  For a check that has failed already,
+    // whose lists may each lack other words.
+    void look_up_by_show_alone() { show_alone_ = true; }
     size_t lists_read() const { return lists_.size(); }
 
 private:
@@ -34,6 +38,7 @@ private:
         std::map<std::string, bool> drawn, found;
     };
     std::map<std::string, Facts> lists_;  // by dic.txt's bytes ("" when missing)
+    bool show_alone_ = false;
 };
 
 // Builds the state's files in dir.

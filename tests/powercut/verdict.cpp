@@ -1,29 +1,30 @@
 #include "verdict.h"
 
-#include <algorithm>
 #include <set>
 
-static bool holds(const std::vector<std::string> &words, const std::string &word)
-{
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
+// Lost words named in full; the rest counted.
+const size_t LOST_NAMED = 3;
 
 static void check_confirmed(const Expectation &e, const Reading &r, Verdict *v)
 {
     const std::set<std::string> shown(r.words.begin(), r.words.end());
+    const std::set<std::string> not_drawn(r.not_drawn.begin(), r.not_drawn.end());
+    const std::set<std::string> not_found(r.not_found.begin(), r.not_found.end());
     for (const std::string &w : e.confirmed) {
         std::string missed;
         if (!shown.count(w))
             missed += " show does not list it;";
-        if (holds(r.not_drawn, w))
+        if (not_drawn.count(w))
             missed += " the draw cannot give it;";
-        if (holds(r.not_found, w))
+        if (not_found.count(w))
             missed += " the duplicate check misses it;";
-        if (!missed.empty()) {
-            v->lost++;
+        if (missed.empty())
+            continue;
+        if (v->lost++ < LOST_NAMED)
             v->why.push_back("lost confirmed word " + w + ":" + missed);
-        }
     }
+    if (v->lost > LOST_NAMED)
+        v->why.push_back("... and " + std::to_string(v->lost - LOST_NAMED) + " more confirmed words lost");
 }
 
 // A half line of a word being added: the list's last word, cut short,

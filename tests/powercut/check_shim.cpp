@@ -1,11 +1,15 @@
-// Preloaded into the game by the power-cut check, so that a draw picks the
-// word the check asks for and a game that misses ends at once:
+// Preloaded into the game when the power-cut check reads a crash state
+// with it, so that a draw picks the word the check asks for, a game that
+// misses ends at once, and words saved in a copy that is thrown away are
+// not forced onto the disk one by one:
 //
 //   WORDGUESS_CLOCK=file     each call of time() gives the next number of
 //                            the file (one a line); the last one again
 //                            once they run out
 //   WORDGUESS_NO_PAUSE=1     nanosleep returns at once
+//   WORDGUESS_NO_FLUSH=1     fsync and fdatasync do nothing
 #include <dlfcn.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <cstdio>
@@ -45,4 +49,24 @@ extern "C" int nanosleep(const struct timespec *wanted, struct timespec *left)
     if (left)
         *left = timespec{};
     return 0;
+}
+
+static bool flushes_skipped()
+{
+    const char *no_flush = getenv("WORDGUESS_NO_FLUSH");
+    return no_flush && strcmp(no_flush, "1") == 0;
+}
+
+extern "C" int fsync(int fd)
+{
+    using fsync_fn = int (*)(int);
+    static fsync_fn real_fsync = reinterpret_cast<fsync_fn>(dlsym(RTLD_NEXT, "fsync"));
+    return flushes_skipped() ? 0 : real_fsync(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    using fdatasync_fn = int (*)(int);
+    static fdatasync_fn real_fdatasync = reinterpret_cast<fdatasync_fn>(dlsym(RTLD_NEXT, "fdatasync"));
+    return flushes_skipped() ? 0 : real_fdatasync(fd);
 }
