@@ -74,8 +74,8 @@ static const char *help_text()
               "\n"
               "Both wait for the list's lock, write the new list beside it and rename it\n"
               "over dic.txt; --dry-run says what would change.  Stopped by a signal,\n"
-              "import, remove and fix leave the list as it was and exit with 128 + its\n"
-              "number.\n"
+              "import, remove and fix leave the list as it was and end by that signal,\n"
+              "which a shell reports as 128 + its number.\n"
               "\n"
               "--help         shows this text\n"
               "--version      shows the version\n");
