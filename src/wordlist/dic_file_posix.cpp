@@ -38,33 +38,29 @@ bool dic_file_open_for_reading(DicFile *file, const char *path)
     return true;
 }
 
-// Opens path for adding; *created when this open made the file.
+// Opens path for adding; *created when this open made the file.  Made
+// afresh; else opened as it is; else, for a link to a missing file or a
+// file removed just now, made through the name.  Each open fails on to the
+// next only with the error that calls for it.
 static int open_for_adding(const char *path, bool *created)
 {
-    const int flags = O_RDWR | O_APPEND | O_CLOEXEC;
+    struct Attempt {
+        int flags;
+        int fails_on;  // the errno that sends it to the next attempt
+        bool creates;
+    };
+    static const Attempt ATTEMPTS[] = {
+        {O_CREAT | O_EXCL, EEXIST, true}, {0, ENOENT, false}, {O_CREAT, ENOENT, true}};
     for (int tries = 0; tries < 100; tries++) {
-        int fd = open_retrying(path, flags | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) {
-            *created = true;
-            return fd;
+        for (const Attempt &attempt : ATTEMPTS) {
+            int fd = open_retrying(path, O_RDWR | O_APPEND | O_CLOEXEC | attempt.flags, 0666);
+            if (fd >= 0) {
+                *created = attempt.creates;
+                return fd;
+            }
+            if (errno != attempt.fails_on)
+                return -1;
         }
-        if (errno != EEXIST)
-            return -1;
-        fd = open_retrying(path, flags);
-        if (fd >= 0) {
-            *created = false;
-            return fd;
-        }
-        if (errno != ENOENT)
-            return -1;
-        // A link to a missing file, or a file removed just now.
-        fd = open_retrying(path, flags | O_CREAT, 0666);
-        if (fd >= 0) {
-            *created = true;
-            return fd;
-        }
-        if (errno != ENOENT)
-            return -1;
     }
     return -1;
 }
