@@ -115,6 +115,14 @@ TEST(CommandLine, HelpAndVersionWhole)
     EXPECT_EQ(help.out.back(), '\n');
 }
 
+// A help that could not be written is no help given.
+TEST(CommandLine, HelpToAFullDeviceFails)
+{
+    TempDir dir;
+    EXPECT_EQ(run_with(dir, {"--help"}, "exec \"$@\" >/dev/full").exit_code, 2);
+    EXPECT_EQ(run_with(dir, {"--version"}, "exec \"$@\" >/dev/full").exit_code, 2);
+}
+
 // No argument: the game, as ever.
 TEST(CommandLine, NoArgumentPlays)
 {
