@@ -3,5 +3,6 @@
 
 // Rewrites dic.txt (see list_edits.h) and prints one line of what changed;
 // a dry run only prints it.  Returns the exit status: 0 done, 2 failed
-// with the list as it was, 128 + a signal's number when stopped by it.
+// with the list as it was; a signal that stops it kills the program after
+// the list is put back.
 int run_fix(bool dry_run);

@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "remove.h"
 #include "show.h"
+#include "signal_policy.h"
 #include "wordlist.h"
 
 // The usage and the help, each one text for the translators; no line
@@ -71,10 +72,10 @@ static const char *help_text()
               "               copies of a word and words over 39 bytes dropped, ASCII words\n"
               "               upper-cased.  Exit status 0 when done, 2 on failure.\n"
               "\n"
-              "Both wait for the list's lock, write the new list beside it and rename it\n"
-              "over dic.txt; --dry-run says what would change.  Stopped by a signal,\n"
-              "import, remove and fix leave the list as it was and exit with 128 + its\n"
-              "number.\n"
+              "remove and fix wait for the list's lock, write the new list beside it and\n"
+              "rename it over dic.txt; --dry-run says what would change.  Stopped by a\n"
+              "signal, import, remove and fix leave the list as it was and end by that\n"
+              "signal, which a shell reports as 128 + its number.\n"
               "\n"
               "--help         shows this text\n"
               "--version      shows the version\n");
@@ -83,10 +84,9 @@ static const char *help_text()
 // The format is translated here; xgettext knows usage_error as a keyword.
 static int usage_error(const char *format, const char *what)
 {
-    fflush(stdout);
-    print_to(stderr, "wordguess-list: ");
-    print_to(stderr, tr(format), what);
-    print_to(stderr, "%s", tr(" (see wordguess-list --help)\n"));
+    char reason[1024];
+    snprintf(reason, sizeof reason, tr(format), what);
+    print_to(stderr, "wordguess-list: %s%s", reason, tr(" (see wordguess-list --help)\n"));
     return 2;
 }
 
@@ -286,9 +286,8 @@ static int show_command(int argc, char **argv)
     return run_show(path, numbered);
 }
 
-int main(int argc, char **argv)
+static int run_command(int argc, char **argv)
 {
-    messages_init();
     if (argc < 2) {
         print_to(stderr, "%s", usage_text());
         return 2;
@@ -313,4 +312,16 @@ int main(int argc, char **argv)
     if (command[0] == '-')
         return usage_error("unknown option %s", command);
     return usage_error("unknown command %s", command);
+}
+
+int main(int argc, char **argv)
+{
+    messages_init();
+    signal_ignore_file_size_limit();
+    int status = run_command(argc, argv);
+    if (!output_flush()) {
+        complain("%s: %s", tr("standard output"), system_reason());
+        return 2;
+    }
+    return status;
 }
