@@ -179,6 +179,23 @@ CrashState build(const Disk &disk, const Choices &choices, uint64_t index, const
 
 }  // namespace
 
+std::map<std::string, std::string> all_reached(const std::vector<StartFile> &start,
+                                               const std::vector<Change> &changes)
+{
+    Disk disk = replay(start, changes, changes.size());
+    std::map<std::string, size_t> names = disk.names;
+    for (const NameChange &n : disk.pending_names)
+        apply_name(&names, n);
+    std::map<std::string, std::string> files;
+    for (const auto &[name, object] : names) {
+        const FileObject &f = disk.objects[object];
+        files[name] = f.durable;
+        for (const Change *c : f.pending)
+            apply_content(&files[name], *c, WHOLE);
+    }
+    return files;
+}
+
 size_t crash_point_count(const std::vector<Change> &changes)
 {
     size_t points = 1;

@@ -35,6 +35,11 @@ size_t crash_point_count(const std::vector<Change> &changes);
 // the confirmations that followed the last of them.
 size_t seen_at(const std::vector<Change> &changes, size_t point);
 
+// The folder as it is once every change reached the disk: what the run
+// left, when the record missed nothing.
+std::map<std::string, std::string> all_reached(const std::vector<StartFile> &start,
+                                               const std::vector<Change> &changes);
+
 // The states the model allows at point: all of them when there are at
 // most `most`, else `most` of them drawn with the seed.  Throws
 // std::runtime_error for a change to a file it does not know.

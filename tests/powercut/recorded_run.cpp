@@ -120,6 +120,15 @@ RecordedRun record_run(const Scenario &s)
             run.confirmed.push_back(run.added);
         }
     }
+    // The record holds every change: replayed whole, it gives the folder
+    // the run left.
+    std::map<std::string, std::string> left;
+    for (const std::string &name : leftover_files(dir.path()))
+        left[name] = dir.read(name);
+    if (dir.exists("dic.txt"))
+        left["dic.txt"] = run.new_list;
+    require(all_reached(run.start, run.changes) == left, s,
+            "the record replayed does not give the folder the run left");
     size_t confirmations = 0;
     for (const Change &c : run.changes)
         confirmations += c.kind == Change::confirm;
