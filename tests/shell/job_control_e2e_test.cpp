@@ -199,27 +199,32 @@ TEST(PtyJobControl, StopAndContinueAtTheMenuDrawsItAgain)
     quit(pty);
 }
 
-// A stop while the program waits for the rest of an escape sequence: the
-// resume is not lost to that short wait, the screen is drawn again.
-TEST(PtyJobControl, CtrlZRightAfterEscapeStillDrawsAgain)
+// A terminal that cannot move the cursor: continued in the foreground,
+// the program starts a line of its own and shows the prompt and the line
+// typed so far there, once.
+TEST(PtyJobControl, PlainTerminalShowsThePromptOnceAfterFg)
 {
     TempDir dir;
-    PtySession pty(dir.path(), {}, run_under_job_control);
+    dir.write("dic.txt", "AB\r\n");
+    PtySession pty(dir.path(), {"TERM=dumb"}, run_under_job_control);
     ASSERT_TRUE(pty.expect(PROMPT));
-    pty.send("1");
-    ASSERT_TRUE(pty.expect("1"));
-    pty.send("\x1b");
-    // At once after the program read the escape: within its wait for the
-    // rest of a sequence.
-    ASSERT_TRUE(pty.expect_input_taken());
+    pty.send("1\r");
+    ASSERT_TRUE(pty.expect("A - Z : "));
+    pty.send("x");
+    ASSERT_TRUE(pty.expect("x"));
     pty.send("\x1a");
-    ASSERT_TRUE(pty.expect(STOPPED));
+    ASSERT_TRUE(pty.expect("[stopped]\r\n"));
+    size_t stopped = pty.transcript().size();
     pty.send("\n");
-    ASSERT_TRUE(drawn_again(pty));
-    ASSERT_TRUE(pty.expect(PROMPT));
-    ASSERT_TRUE(pty.expect("1"));  // the line typed so far
-    pty.send("\b");
-    quit(pty);
+    ASSERT_TRUE(pty.expect("\r\n\t\tA - Z : x"));
+    EXPECT_TRUE(program_edits(pty.terminal_settings()));
+    pty.send("\r");
+    const std::string miss = dialogue::shown(dialogue::miss('X', 6));
+    ASSERT_TRUE(pty.expect(miss));
+    std::string since = pty.transcript().substr(stopped);
+    since = since.substr(0, since.find(miss));
+    EXPECT_EQ(since.find("A - Z"), since.rfind("A - Z")) << since;
+    EXPECT_EQ(since.find('\x1b'), std::string::npos) << since;
 }
 
 // An interactive dash in the terminal, in dir, its prompt "$ ".
