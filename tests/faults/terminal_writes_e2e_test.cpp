@@ -40,7 +40,7 @@ struct TypedKey {
     std::string shown;  // the end of what the key makes the program write
 };
 
-// a b c Left Left x Backspace End d Ctrl+U on an empty line.
+// a b c Left Left x Backspace End d Ctrl+U e Ctrl+L on an empty line.
 const std::vector<TypedKey> KEYS = {
     {"a", "a", "a"},
     {"b", "b", "b"},
@@ -52,6 +52,8 @@ const std::vector<TypedKey> KEYS = {
     {"End", "\x1b[F", "\x1b[2C"},
     {"d", "d", "d"},
     {"Ctrl+U", "\x15", ADD_PROMPT_END + "\r"},
+    {"e", "e", "e"},
+    {"Ctrl+L", "\x0c", ADD_PROMPT_END + "e\r\x1b[30C"},
 };
 
 TEST(PtyTerminalWrites, EachKeyAtAPromptMakesOneWrite)
