@@ -6,6 +6,7 @@
 #include "add_word.h"
 #include "console.h"
 #include "game.h"
+#include "signal_policy.h"
 
 static const char MENU_TITLE[] = "*** MENU ***\n";
 static const char MENU_PLAY[] = "1. \xB0\xD4\xC0\xD3\xBD\xC3\xC0\xDB\n";  // "1. 게임시작\n"
@@ -71,6 +72,7 @@ static int answer_command_line(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    signal_ignore_file_size_limit();  // a write past a size limit fails; the add says so
     int status = answer_command_line(argc, argv);
     if (status >= 0)
         return fflush(stdout) == 0 ? status : 2;

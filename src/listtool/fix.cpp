@@ -6,6 +6,7 @@
 #include "interrupt.h"
 #include "list_edits.h"
 #include "list_files.h"
+#include "list_output.h"
 #include "list_rewrite.h"
 #include "messages.h"
 #include "wordlist.h"
@@ -32,10 +33,10 @@ static void print_summary(const FixTally &tally, bool dry_run)
                        std::to_string(kind.count);
     }
     if (changes.empty())
-        printf(tr("%s: nothing for fix to mend; %llu words\n"), DIC_FILE,
+        print_to(stdout, tr("%s: nothing for fix to mend; %llu words\n"), DIC_FILE,
                (unsigned long long)tally.words);
     else
-        printf(dry_run ? tr("%s: would fix: %s; %llu words\n") : tr("%s: fixed: %s; %llu words\n"),
+        print_to(stdout, dry_run ? tr("%s: would fix: %s; %llu words\n") : tr("%s: fixed: %s; %llu words\n"),
                DIC_FILE, changes.c_str(), (unsigned long long)tally.words);
 }
 

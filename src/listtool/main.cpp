@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "remove.h"
 #include "show.h"
+#include "signal_policy.h"
 #include "wordlist.h"
 
 // The usage and the help, each one text for the translators; no line
@@ -83,10 +84,9 @@ static const char *help_text()
 // The format is translated here; xgettext knows usage_error as a keyword.
 static int usage_error(const char *format, const char *what)
 {
-    fflush(stdout);
-    print_to(stderr, "wordguess-list: ");
-    print_to(stderr, tr(format), what);
-    print_to(stderr, "%s", tr(" (see wordguess-list --help)\n"));
+    char reason[1024];
+    snprintf(reason, sizeof reason, tr(format), what);
+    print_to(stderr, "wordguess-list: %s%s", reason, tr(" (see wordguess-list --help)\n"));
     return 2;
 }
 
@@ -286,9 +286,8 @@ static int show_command(int argc, char **argv)
     return run_show(path, numbered);
 }
 
-int main(int argc, char **argv)
+static int run_command(int argc, char **argv)
 {
-    messages_init();
     if (argc < 2) {
         print_to(stderr, "%s", usage_text());
         return 2;
@@ -313,4 +312,16 @@ int main(int argc, char **argv)
     if (command[0] == '-')
         return usage_error("unknown option %s", command);
     return usage_error("unknown command %s", command);
+}
+
+int main(int argc, char **argv)
+{
+    messages_init();
+    signal_ignore_file_size_limit();
+    int status = run_command(argc, argv);
+    if (!output_flush()) {
+        complain("%s: %s", tr("standard output"), system_reason());
+        return 2;
+    }
+    return status;
 }

@@ -88,7 +88,7 @@ int run_show(const char *path, bool numbered)
         complain("%s: read error: %s", list_name(path), reason);
         return 2;
     }
-    if (fflush(stdout) != 0) {
+    if (!output_flush()) {
         complain("%s: %s", tr("standard output"), system_reason());
         return 2;
     }
