@@ -510,3 +510,20 @@ extern "C" int __poll_chk(struct pollfd *fds, nfds_t count, int timeout_ms, size
 {
     return poll(fds, count, timeout_ms);
 }
+
+// ---------------------------------------------------------------------------
+// tcgetpgrp: how often the program asks whose the terminal is.
+//
+//   WORDGUESS_LOG_TCGETPGRP=1  "- tcgetpgrp" in the log for each call
+#include <termios.h>
+
+extern "C" pid_t tcgetpgrp(int fd)
+{
+    using tcgetpgrp_fn = pid_t (*)(int);
+    static tcgetpgrp_fn real_tcgetpgrp = real<tcgetpgrp_fn>("tcgetpgrp");
+    if (env_is_one("WORDGUESS_LOG_TCGETPGRP")) {
+        setup();
+        log_line("- tcgetpgrp\n");
+    }
+    return real_tcgetpgrp(fd);
+}
