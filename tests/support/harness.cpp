@@ -825,6 +825,11 @@ void PtySession::kill_with(int signal_number)
     kill(pid_, signal_number);
 }
 
+pid_t PtySession::foreground_group() const
+{
+    return tcgetpgrp(master_);
+}
+
 void PtySession::resize(unsigned short rows, unsigned short columns)
 {
     struct winsize size = {};

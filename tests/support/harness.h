@@ -214,6 +214,9 @@ public:
 
     void kill_with(int signal_number);
 
+    // The terminal's foreground process group, as its shell set it.
+    pid_t foreground_group() const;
+
     // Gives the terminal a new size; the program is told by SIGWINCH.
     void resize(unsigned short rows, unsigned short columns);
 
