@@ -7,8 +7,9 @@
 // stop (Ctrl+Z), after which the program takes the terminal again once it
 // is back in the foreground.  A program in the background never writes to
 // the terminal nor changes its settings: the first time it would, the
-// kernel stops it (SIGTTOU, for the whole group) until `fg`.  Output to a
-// pipe or a file is never held.
+// kernel stops it (SIGTTOU, for the whole group) until `fg`; and what
+// would put the terminal back from the background leaves it alone, as
+// another job's.  Output to a pipe or a file is never held.
 #pragma once
 
 #include <cstddef>

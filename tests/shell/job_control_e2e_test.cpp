@@ -215,9 +215,9 @@ bool blocked_in_write(pid_t pid)
            number == std::to_string(SYS_write);
 }
 
-// A stop (Ctrl+Z) that comes while a screen is being written, the terminal full:
-// the screen is written whole before the program stops, and once the
-// shell has the terminal (bg) nothing more reaches it.
+// A stop (Ctrl+Z) that comes while a screen is being written, the
+// terminal full: the screen is written whole before the program stops,
+// and once the shell has the terminal (bg) nothing more reaches it.
 TEST(PtyJobControl, StopInABlockedWriteLeavesNothingForTheShell)
 {
     TempDir dir;
