@@ -157,6 +157,28 @@ TEST(PtyTerminalWrites, EachScreenInOneWrite)
     }
 }
 
+// The message of a miss is shown before the pause, not with the next
+// board after it.
+TEST(PtyTerminalWrites, MessageGoesOutBeforeThePause)
+{
+    if (shim_unusable())
+        GTEST_SKIP() << "the shim reaches only the native program";
+    TempDir dir;
+    dir.write("dic.txt", "AB\r\n");
+    const std::string late = written(dialogue::miss('Z', 6) + dialogue::PIPE_CLEAR);
+    PtySession pty(dir.path(), {"LD_PRELOAD=" + shim_preload(), "WORDGUESS_FAULT_LOG=" + dir.file("log"),
+                                "WORDGUESS_FAULT_WATCH=" + late});
+    ASSERT_TRUE(pty.expect(dialogue::MENU_PROMPT));
+    pty.send("1\r");
+    ASSERT_TRUE(pty.expect("A - Z : "));
+    pty.send("z\r");
+    ASSERT_TRUE(pty.expect(dialogue::shown(dialogue::miss('Z', 6))));
+    ASSERT_TRUE(pty.expect("A - Z : "));  // the next board, after the pause
+    EXPECT_FALSE(count_up_to_the_watched(dir).seen) << "the message waited for the pause to end";
+    pty.kill_with(SIGTERM);
+    ASSERT_TRUE(pty.wait_exit());
+}
+
 // A handler set before main (a sanitizer's, a profiler's) is kept: the
 // signal reaches it and the game goes on.  An ignored one stays ignored.
 TEST(PtySignalsSetBeforeMain, StayAsTheyWere)
