@@ -229,6 +229,8 @@ void record_names(const char *what, unsigned long long inode, const char *from, 
     r.end();
 }
 
+void hold_now();
+
 // Holds the first call named WORDGUESS_HOLD_ON, or the call numbered
 // WORDGUESS_HOLD_AT, back, as asked.
 void hold_if_asked(const char *name, long n)
@@ -240,6 +242,13 @@ void hold_if_asked(const char *name, long n)
     if (held || !due)
         return;
     held = true;
+    hold_now();
+}
+
+// Makes WORDGUESS_HOLD_NOTE, then waits as WORDGUESS_HOLD_MS and
+// WORDGUESS_HOLD_UNTIL say.
+void hold_now()
+{
     if (const char *note = getenv("WORDGUESS_HOLD_NOTE")) {
         using open_fn = int (*)(const char *, int, ...);
         int fd = real<open_fn>("open")(note, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
@@ -640,3 +649,72 @@ __attribute__((constructor)) void catch_before_main()
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// poll: the program's timed waits (the rest of an escape sequence), logged
+// and held on demand, so that a test acts inside such a wait for certain.
+//
+//   WORDGUESS_LOG_POLL=1          "- poll t" in the log for each poll with
+//                                 a timeout (t ms, t >= 0)
+//   WORDGUESS_HOLD_TIMED_POLL=1   the first of them is held back before it
+//                                 begins, as WORDGUESS_HOLD_NOTE and
+//                                 WORDGUESS_HOLD_UNTIL say; signals come in
+//                                 meanwhile as they would in the wait
+#include <poll.h>
+
+namespace {
+
+bool env_is_one(const char *name)
+{
+    const char *value = getenv(name);
+    return value && strcmp(value, "1") == 0;
+}
+
+void note_timed_poll(int timeout_ms)
+{
+    setup();
+    if (env_is_one("WORDGUESS_LOG_POLL")) {
+        char line[48];
+        snprintf(line, sizeof line, "- poll %d\n", timeout_ms);
+        log_line(line);
+    }
+    static bool held;
+    if (held || !env_is_one("WORDGUESS_HOLD_TIMED_POLL"))
+        return;
+    held = true;
+    hold_now();
+}
+
+}  // namespace
+
+extern "C" int poll(struct pollfd *fds, nfds_t count, int timeout_ms)
+{
+    using poll_fn = int (*)(struct pollfd *, nfds_t, int);
+    static poll_fn real_poll = real<poll_fn>("poll");
+    if (timeout_ms >= 0)
+        note_timed_poll(timeout_ms);
+    return real_poll(fds, count, timeout_ms);
+}
+
+// What poll becomes in a fortified build.
+extern "C" int __poll_chk(struct pollfd *fds, nfds_t count, int timeout_ms, size_t)
+{
+    return poll(fds, count, timeout_ms);
+}
+
+// ---------------------------------------------------------------------------
+// tcgetpgrp: how often the program asks whose the terminal is.
+//
+//   WORDGUESS_LOG_TCGETPGRP=1  "- tcgetpgrp" in the log for each call
+#include <termios.h>
+
+extern "C" pid_t tcgetpgrp(int fd)
+{
+    using tcgetpgrp_fn = pid_t (*)(int);
+    static tcgetpgrp_fn real_tcgetpgrp = real<tcgetpgrp_fn>("tcgetpgrp");
+    if (env_is_one("WORDGUESS_LOG_TCGETPGRP")) {
+        setup();
+        log_line("- tcgetpgrp\n");
+    }
+    return real_tcgetpgrp(fd);
+}
