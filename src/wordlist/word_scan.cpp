@@ -208,9 +208,9 @@ static void vector_count(WordScan *scan, const unsigned char *bytes, size_t leng
         s.count += (uint32_t)_mm_cvtsi128_si32(sums);
         s.count += (uint32_t)_mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
     }
-    for (; i < length; i++)
-        scan_byte(&s, bytes[i]);
     *scan = s;
+    if (i < length)
+        split_counting<word_byte_mask_vector>(scan, bytes + i, length - i, INT64_MAX);
 }
 #endif
 
