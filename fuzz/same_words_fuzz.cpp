@@ -11,6 +11,9 @@
 // after white space that puts it across the end of the first 64 KiB block,
 // the only one show's pass reads (bit 7; bits 4 to 6 say how far before
 // it); the rest is the content of dic.txt.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +35,16 @@
 namespace {
 
 std::string list_path;
+int list_fd = -1;
+
+// Written over in place, never emptied and closed: on some file systems
+// a file emptied and written again is flushed to the disk when closed.
+void write_list(const std::string &list)
+{
+    if (pwrite(list_fd, list.data(), list.size(), 0) != (ssize_t)list.size() ||
+        ftruncate(list_fd, (off_t)list.size()) != 0)
+        abort();
+}
 
 const size_t BLOCK_SIZES[] = {1, 2, 3, 7, 39, 40, 41, 63, 64, 65, 100, 4096, READ_BLOCK_SIZE};
 const size_t BLOCK_CHOICES = sizeof BLOCK_SIZES / sizeof BLOCK_SIZES[0];
@@ -188,6 +201,9 @@ void check_show(const std::vector<Piece> &pieces, uint64_t content_end, bool mar
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     list_path = make_fuzz_folder() + "/dic.txt";
+    list_fd = open(list_path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (list_fd < 0)
+        abort();
     return 0;
 }
 
@@ -199,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (data[0] & 0x80)
         list.assign(READ_BLOCK_SIZE - 1 - (data[0] >> 4 & 7) * 11, ' ');
     list.append((const char *)data + 1, size - 1);
-    write_fuzz_list(list_path, list);
+    write_list(list);
 
     size_t kept = content_length((const unsigned char *)list.data(), list.size());
     bool mark = kept < list.size();
