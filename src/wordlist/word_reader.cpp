@@ -43,23 +43,19 @@ static bool refill(WordReader *reader)
 }
 
 // What split_block hands on, up to the first word that fits a buffer.
-struct FirstWord {
+struct FirstWord : WordsOnly {
     char copy[WORD_SIZE];
     size_t length;
     bool found;
 
-    void chunk(const unsigned char *, size_t)
-    {
-    }
-
     bool word(const unsigned char *bytes, size_t size, unsigned)
     {
-        if (size >= WORD_SIZE)
-            return true;  // no word: on to the next
-        memcpy(copy, bytes, size);
-        length = size;
-        found = true;
-        return false;
+        found = size < WORD_SIZE;  // a longer one is no word: on to the next
+        if (found) {
+            memcpy(copy, bytes, size);
+            length = size;
+        }
+        return !found;
     }
 };
 

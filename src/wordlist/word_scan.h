@@ -177,6 +177,13 @@ inline void carry_word_bytes(WordSplit *split, const unsigned char *bytes, size_
 
 using WordMask = uint64_t (*)(const unsigned char *);
 
+// The chunk call of an action that needs only the words.
+struct WordsOnly {
+    void chunk(const unsigned char *, size_t)
+    {
+    }
+};
+
 // Splits the next block of a stream into words, the first of them going on
 // with the word the block before ended in.  The block must be followed by
 // CHUNK bytes that can be read, whatever they hold.
