@@ -285,3 +285,34 @@ TEST(VectorKernel, AgreesWithTheSplitterOnRandomBlocksAtEveryAlignment)
         }
     }
 }
+
+TEST(WordBytes, TheContentEndsAtTheFirstEndMark)
+{
+    const struct {
+        std::string block;
+        size_t content;
+    } cases[] = {
+        {"", 0}, {"A", 1}, {"\x1A", 0}, {"AB\x1A" "CD\x1A", 2}, {"AB CD", 5}, {"AB\x1A", 2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(content_length(bytes_of(c.block), c.block.size()), c.content) << c.block;
+}
+
+TEST(WordBytes, TheSignatureIsTheThreeBytesAtTheStart)
+{
+    const struct {
+        std::string bytes;
+        bool signature;
+    } cases[] = {
+        {"", false},
+        {"\xEF\xBB", false},
+        {"\xEF\xBB\xBF", true},
+        {"\xEF\xBB\xBF" "A", true},
+        {"\xEF\xBB\xBE", false},
+        {"\xEF\xBA\xBF", false},
+        {"\xEE\xBB\xBF", false},
+        {" \xEF\xBB\xBF", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(starts_with_signature(c.bytes.data(), c.bytes.size()), c.signature) << c.bytes;
+}
