@@ -9,10 +9,9 @@
 #include <unordered_set>
 
 #include "list_scan.h"
+#include "word_bytes.h"
 #include "word_scan.h"
 #include "wordlist.h"
-
-static const char SIGNATURE[] = "\xEF\xBB\xBF";
 
 struct WordAt {
     size_t start, length;
@@ -51,7 +50,7 @@ static std::vector<WordAt> words_of(const std::string &bytes)
 
 static bool is_blank(unsigned char c)
 {
-    return is_word_space(c) || c == (unsigned char)END_OF_CONTENT;
+    return is_word_break(c);
 }
 
 // Lines of bytes (the last one only when it holds anything) holding no word.
@@ -88,8 +87,8 @@ std::string fixed_list(const std::string &list, FixTally *tally)
 {
     *tally = FixTally();
     std::string bytes = list;
-    if (bytes.compare(0, 3, SIGNATURE) == 0) {
-        bytes.erase(0, 3);
+    if (starts_with_signature(bytes.data(), bytes.size())) {
+        bytes.erase(0, UTF8_SIGNATURE_SIZE);
         tally->signature = 1;
     }
     tally->end_marks = (uint64_t)std::count(bytes.begin(), bytes.end(), END_OF_CONTENT);
@@ -104,8 +103,8 @@ std::string fixed_list(const std::string &list, FixTally *tally)
         std::string word = bytes.substr(at.start, at.length);
         // A word that comes first must not start as a signature does, or
         // the fixed list would start with one.
-        while (fixed.empty() && word.compare(0, 3, SIGNATURE) == 0) {
-            word.erase(0, 3);
+        while (fixed.empty() && starts_with_signature(word.data(), word.size())) {
+            word.erase(0, UTF8_SIGNATURE_SIZE);
             tally->signature++;
         }
         if (word.empty())
