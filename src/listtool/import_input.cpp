@@ -10,6 +10,7 @@
 #include "list_files.h"
 #include "list_platform.h"
 #include "messages.h"
+#include "word_bytes.h"
 #include "word_scan.h"
 #include "wordlist.h"
 
@@ -92,10 +93,10 @@ struct PieceAction {
     {
         // The signature is no part of a first piece at the file's very start.
         bool at_start = input->start_offset == 0 && bytes == input->bytes;
-        if (at_start && input->signature_rule && length >= 3 &&
-            memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
-            bytes += 3;
-            length -= 3;
+        if (at_start && input->signature_rule &&
+            starts_with_signature((const char *)bytes, length)) {
+            bytes += UTF8_SIGNATURE_SIZE;
+            length -= UTF8_SIGNATURE_SIZE;
             if (length == 0)
                 return true;
         }

@@ -35,7 +35,7 @@ static const char *list_form(Encoding from, const char *argument, std::string *w
     if (cp949_length >= WORD_SIZE)
         return untranslated("over 39 bytes in CP949");
     for (size_t i = 0; i < cp949_length; i++) {
-        if (is_word_space((unsigned char)cp949[i]) || cp949[i] == END_OF_CONTENT)
+        if (is_word_break((unsigned char)cp949[i]))
             return untranslated("more than one word");
     }
     word->assign(cp949, cp949_length);

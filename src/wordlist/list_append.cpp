@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "wordlist.h"
+#include "word_bytes.h"
 
 bool list_append_begin(ListAppend *append, const char *path)
 {
@@ -88,7 +89,7 @@ static void undo_pending(ListAppend *append)
 static bool whole_lines(const char *lines, size_t length)
 {
     return length >= 2 && lines[length - 2] == '\r' && lines[length - 1] == '\n' &&
-           !memchr(lines, END_OF_CONTENT, length);
+           content_length((const unsigned char *)lines, length) == length;
 }
 
 // Makes the file ready for lines and sets the point to put it back to: a
