@@ -79,6 +79,7 @@ restore() {
     fi
     if [ -f "$active" ]; then
         target=$(cat "$active")
+        [ "${1-}" = stale ] && echo "mutate: putting back $target, left with a fault by a run that was killed" >&2
         cat "$saved" >"$target"
         if ! cmp -s "$saved" "$target"; then
             echo "mutate: could not put back $target; its original is $saved" >&2
@@ -87,14 +88,14 @@ restore() {
         rm -f "$active"
     fi
 }
-restore
+restore stale
 trap restore EXIT
 trap 'restore; trap - EXIT; exit 130' INT
 trap 'restore; trap - EXIT; exit 143' TERM
 trap 'restore; trap - EXIT; exit 129' HUP
 
 sources() {
-    git diff "$@" --no-color --no-ext-diff "$base" -- \
+    git diff "$@" --no-color --no-ext-diff --src-prefix=a/ --dst-prefix=b/ "$base" -- \
         'src/*.cpp' 'src/*.cc' 'src/*.c' 'src/*.h' 'src/*.hpp'
 }
 # What the run must leave as it found.

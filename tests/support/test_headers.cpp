@@ -1,0 +1,2 @@
+// Nothing of its own: the target that compiles the tests' shared
+// precompiled header needs a source to compile it for.
