@@ -5,8 +5,9 @@
 #   scripts/mutate.sh [-b BUILD] [-n MAX] [-j JOBS] [BASE]
 #
 # BASE is what the change is measured from, as in git diff BASE (so
-# uncommitted lines count too).  Without it: the commit where HEAD left
-# main, or on main itself the commit before HEAD.
+# uncommitted lines count too, and new files once git add has seen them).
+# Without it: the commit where HEAD left main, or on main itself the commit
+# before HEAD.
 # -b  the build folder (default build, configured as scripts/test.sh does
 #     when it has not been yet);  -n  plant at most MAX faults;
 # -j  parallel jobs for the build and for ctest (default 2).
