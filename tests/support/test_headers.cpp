@@ -1,2 +1,0 @@
-// Nothing of its own: the target that compiles the tests' shared
-// precompiled header needs a source to compile it for.
