@@ -184,7 +184,7 @@ while IFS= read -r record && [ "$n" -lt "$total" ]; do
         refused=$((refused + 1))
     elif [ -n "$label" ] && ! run_tests --stop-on-failure -L "^$label\$"; then
         verdict=caught
-    elif ! run_tests ${label:+-LE "^$label\$"}; then
+    elif ! run_tests --stop-on-failure ${label:+-LE "^$label\$"}; then
         verdict=caught
     else
         verdict=SURVIVED
