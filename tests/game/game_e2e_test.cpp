@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "harness.h"
 #include "transcript.h"
@@ -19,28 +22,52 @@ namespace {
 struct Played {
     RunResult run;
     long long ms;  // from start to end of the program
+    bool counted;  // the pauses below were counted, not waited for
+    std::vector<std::string> pauses;  // each pause's length in ms
 };
 
-Played play(const std::string &word, const std::string &input)
+// The program built for the tests tells its pauses instead of making them;
+// shipped plays the program that ships, whose pauses are timed.
+Played play(const std::string &word, const std::string &input, bool shipped = false)
 {
     TempDir dir;
+    TempDir log;
     dir.write("dic.txt", word + "\r\n");
+    RunOptions options;
+    options.dir = dir.path();
+    options.input = "1\n" + input;
+    bool counted = !shipped && pauses_counted();
+    if (shipped)
+        options.command = shipped_program_command();
+    else
+        options.env = {"WORDGUESS_TEST_PAUSES=" + log.file("pauses")};
     auto start = std::chrono::steady_clock::now();
-    RunResult run = run_piped(dir.path(), "1\n" + input);
+    RunResult run = run_piped(options);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
-    return {run, ms.count()};
+    std::vector<std::string> pauses;
+    if (log.exists("pauses")) {
+        std::istringstream lines(log.read("pauses"));
+        for (std::string line; std::getline(lines, line);)
+            pauses.push_back(line);
+    }
+    return {run, ms.count(), counted, pauses};
 }
 
 // The whole output, the end at the end of input, and how many passes
-// paused: each pause is 1000 ms, so one pause more or less shows as a
-// whole second (a runner such as an emulator may take seconds to start).
+// paused, each for 1000 ms: counted, or timed, where one pause more or
+// less shows as a whole second (a runner such as an emulator may take
+// seconds to start).
 void expect_game(const Played &played, const std::string &game, int pauses)
 {
     const RunResult &run = played.run;
     EXPECT_EQ(run.out, menu() + game);
     EXPECT_TRUE(run.exited) << "signal " << run.signal << (run.timed_out ? ", timed out" : "");
     EXPECT_EQ(run.exit_code, 1);
+    if (played.counted) {
+        EXPECT_EQ(played.pauses, std::vector<std::string>(pauses, "1000"));
+        return;
+    }
     EXPECT_GE(played.ms, pauses * 1000LL);
     if (!getenv("WORDGUESS_RUNNER")) {
         EXPECT_LT(played.ms, (pauses + 1) * 1000LL);
@@ -50,8 +77,9 @@ void expect_game(const Played &played, const std::string &game, int pauses)
 TEST(Game, WonLetterByLetterWithoutAPromptAfterTheLastLetter)
 {
     // Lower-case letters match, and a letter uncovers every place it
-    // stands; Enter alone at the word prompt guesses nothing.
-    Played game = play("NOON", "n\n\no\n");
+    // stands; Enter alone at the word prompt guesses nothing.  The program
+    // that ships, whose one pause is timed.
+    Played game = play("NOON", "n\n\no\n", true);
     expect_game(game, pass("____") + hit("N__N") + pass("N__N") + board("NOON") + WON + menu(),
                 1);
 }

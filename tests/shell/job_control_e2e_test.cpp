@@ -105,11 +105,12 @@ TEST(PtyJobControl, BgWritesNothingAndFgDrawsAgain)
 
 // Ctrl+Z in the pause after a miss, then bg: the next board waits for
 // the foreground, and keys typed at the shell meanwhile stay the shell's.
+// The program that ships, whose pause lasts.
 TEST(PtyJobControl, CtrlZInThePauseThenBgDrawsNothingUntilFg)
 {
     TempDir dir;
     dir.write("dic.txt", "AB\r\n");
-    PtySession pty(dir.path(), {}, run_under_job_control);
+    PtySession pty(dir.path(), {}, run_under_job_control, shipped_program_command());
     ASSERT_TRUE(pty.expect(PROMPT));
     pty.send("1\r");
     ASSERT_TRUE(pty.expect("A - Z : "));

@@ -216,12 +216,13 @@ TEST(PtyLineEditing, EscapeSequencesReachNoPromptsReader)
 }
 
 // Keys typed during the pause are not shown then, over the screen about to
-// be cleared, but at the prompt that reads them.
+// be cleared, but at the prompt that reads them: the program that ships,
+// whose pause lasts.
 TEST(PtyLineEditing, TypeAheadShowsAtTheNextPrompt)
 {
     TempDir dir;
     dir.write("dic.txt", "AB\r\n");
-    PtySession pty(dir.path(), CP949.env);
+    PtySession pty(dir.path(), CP949.env, {}, shipped_program_command());
     ASSERT_TRUE(pty.expect(shown(CP949, "선 택 : ")));
     pty.send("1\r");
     ASSERT_TRUE(pty.expect("A - Z : "));

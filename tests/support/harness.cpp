@@ -246,7 +246,13 @@ bool TempDir::exists(const std::string &name) const
     return lstat(file(name).c_str(), &st) == 0;
 }
 
-std::vector<std::string> program_command()
+static const char *program_named()
+{
+    const char *program = getenv("WORDGUESS_PROGRAM");
+    return program && *program ? program : nullptr;
+}
+
+static std::vector<std::string> command_for(const char *built)
 {
     std::vector<std::string> words;
     if (const char *runner = getenv("WORDGUESS_RUNNER")) {
@@ -254,9 +260,23 @@ std::vector<std::string> program_command()
         for (std::string word; split >> word;)
             words.push_back(word);
     }
-    const char *program = getenv("WORDGUESS_PROGRAM");
-    words.push_back(program && *program ? program : WORDGUESS_BINARY);
+    words.push_back(program_named() ? program_named() : built);
     return words;
+}
+
+std::vector<std::string> program_command()
+{
+    return command_for(WORDGUESS_BINARY);
+}
+
+std::vector<std::string> shipped_program_command()
+{
+    return command_for(WORDGUESS_SHIPPED_BINARY);
+}
+
+bool pauses_counted()
+{
+    return !program_named() && strcmp(WORDGUESS_BINARY, WORDGUESS_SHIPPED_BINARY) != 0;
 }
 
 static long long now_ms()
@@ -645,7 +665,8 @@ bool PipeSession::wait_exit(int timeout_ms)
 }
 
 PtySession::PtySession(const std::string &dir, const std::vector<std::string> &env,
-                       const std::function<void()> &in_child)
+                       const std::function<void()> &in_child,
+                       const std::vector<std::string> &command)
 {
     struct winsize size = {};
     size.ws_row = 24;
@@ -657,7 +678,7 @@ PtySession::PtySession(const std::string &dir, const std::vector<std::string> &e
         signal(SIGPIPE, SIG_DFL);  // as a player's shell leaves it, whatever the tests set
         if (in_child)
             in_child();
-        exec_program(dir, env);
+        exec_program(dir, env, -1, command);
     }
     fcntl(master_, F_SETFD, FD_CLOEXEC);
 }

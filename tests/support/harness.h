@@ -112,8 +112,18 @@ struct RunOptions {
     std::vector<std::string> command;   // another program and its arguments
 };
 
-// The command that runs the program: runner words, then the program.
+// The command that runs the program: runner words, then the program.  The
+// program built for the tests pauses for no time (see pauses_counted).
 std::vector<std::string> program_command();
+
+// The same with the program that ships, whose pause takes its time: for the
+// tests of the pause.  With WORDGUESS_PROGRAM, that program.
+std::vector<std::string> shipped_program_command();
+
+// True when the program run is the one built for the tests, which writes
+// the length of each pause it would make on a line of the file named by
+// WORDGUESS_TEST_PAUSES, and makes none.
+bool pauses_counted();
 
 // Runs the program in a new session (no controlling terminal) with pipes
 // for standard input and output.
@@ -171,9 +181,11 @@ public:
     // speaks CP949 (LANG=ko_KR.CP949, no LC_ALL or LC_CTYPE) unless env
     // names another locale, such as LANG=C.UTF-8.  in_child runs in the
     // program's process first, on the terminal (it may exec another
-    // command, which then runs the program).
+    // command, which then runs the program).  command, when given, is run
+    // instead of program_command().
     explicit PtySession(const std::string &dir, const std::vector<std::string> &env = {},
-                        const std::function<void()> &in_child = {});
+                        const std::function<void()> &in_child = {},
+                        const std::vector<std::string> &command = {});
     ~PtySession();
     PtySession(const PtySession &) = delete;
     PtySession &operator=(const PtySession &) = delete;
