@@ -166,8 +166,11 @@ TEST(PtyTerminalWrites, MessageGoesOutBeforeThePause)
     TempDir dir;
     dir.write("dic.txt", "AB\r\n");
     const std::string late = written(dialogue::miss('Z', 6) + dialogue::PIPE_CLEAR);
-    PtySession pty(dir.path(), {"LD_PRELOAD=" + shim_preload(), "WORDGUESS_FAULT_LOG=" + dir.file("log"),
-                                "WORDGUESS_FAULT_WATCH=" + late});
+    // The program that ships: its pause takes its time.
+    PtySession pty(dir.path(),
+                   {"LD_PRELOAD=" + shim_preload(), "WORDGUESS_FAULT_LOG=" + dir.file("log"),
+                    "WORDGUESS_FAULT_WATCH=" + late},
+                   {}, shipped_program_command());
     ASSERT_TRUE(pty.expect(dialogue::MENU_PROMPT));
     pty.send("1\r");
     ASSERT_TRUE(pty.expect("A - Z : "));

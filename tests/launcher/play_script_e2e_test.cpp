@@ -98,7 +98,7 @@ TEST(PlayScript, CtrlZAtTheMenuLeavesTheShellWhole)
                 at = pty.transcript().find("job=", at + 1);
             ASSERT_NE(at, std::string::npos);
             std::string pid = std::to_string(std::atol(pty.transcript().c_str() + at + 4));
-            EXPECT_EQ(program_of(pid), real_path(program_command().back()))
+            EXPECT_EQ(program_of(pid), real_path(shipped_program_command().back()))
                 << "the shell's job " << pid << " is not the game";
         }
         // The shell edits its own line: keys are its, not echoed by the
