@@ -25,6 +25,7 @@
 #include "shared_hashes.h"
 #include "word_scan.h"
 #include "wordlist.h"
+#include "word_kinds.h"
 #include "word_table.h"
 
 static const uint64_t DRAWABLE = (uint64_t)rng::RAND_MAXIMUM + 1;
@@ -83,24 +84,6 @@ static void note_finding(Report *report, Finding kind, uint64_t amount, uint64_t
     shown.push_back(std::string(report->path) + ":" + std::to_string(line) + ": " + text);
 }
 
-// A word as it can be printed anywhere: bytes outside printable ASCII as
-// \xHH.
-static std::string shown_word(const char *word, size_t length)
-{
-    std::string out;
-    for (size_t i = 0; i < length; i++) {
-        unsigned char c = (unsigned char)word[i];
-        if (c > 0x20 && c < 0x7F && c != '\\') {
-            out += (char)c;
-        } else {
-            char escaped[8];
-            snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
-
 // The first pass: every finding but the duplicates, and the words' hashes.
 struct FirstPass {
     Report *report;
@@ -108,28 +91,6 @@ struct FirstPass {
     SharedHashes hashes;
     bool kept = true;  // every word's hash found room
 };
-
-static bool holds_lower_case(const char *word, size_t length)
-{
-    for (size_t i = 0; i < length; i++) {
-        if (word[i] >= 'a' && word[i] <= 'z')
-            return true;
-    }
-    return false;
-}
-
-// ASCII is CP949 as it stands; other words are asked of the converter.
-static bool is_cp949(const char *word, size_t length)
-{
-    size_t i = 0;
-    while (i < length && (unsigned char)word[i] < 0x80)
-        i++;
-    if (i == length)
-        return true;
-    char utf8[WORD_SIZE * 2];
-    size_t written;
-    return text_cp949_to_utf8(word, length, utf8, sizeof utf8, &written);
-}
 
 static void first_pass_word(void *context, const char *word, size_t length, uint64_t line)
 {

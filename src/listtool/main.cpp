@@ -24,7 +24,7 @@ static const char *usage_text()
               "       wordguess-list import [--from utf-8|cp949] [--min N] [--max N]\n"
               "                             [--keep-order] [--dry-run] [FILE...]\n"
               "       wordguess-list remove [--from utf-8|cp949] [--dry-run] WORD...\n"
-              "       wordguess-list fix [--dry-run]\n"
+              "       wordguess-list fix [--drop-unmendable] [--dry-run]\n"
               "       wordguess-list --help | --version\n");
 }
 
@@ -232,18 +232,20 @@ static int remove_command(int argc, char **argv)
 
 static int fix_command(int argc, char **argv)
 {
-    bool dry_run = false;
+    bool dry_run = false, drop_unmendable = false;
     for (int i = 2; i < argc; i++) {
         if (is_help(argv[i]))
             return show_help();
         if (strcmp(argv[i], "--dry-run") == 0)
             dry_run = true;
+        else if (strcmp(argv[i], "--drop-unmendable") == 0)
+            drop_unmendable = true;
         else if (argv[i][0] == '-')
             return usage_error("unknown option %s", argv[i]);
         else
             return usage_error("fix takes no file: %s", argv[i]);
     }
-    return run_fix(dry_run);
+    return run_fix(dry_run, drop_unmendable);
 }
 
 static int check_command(int argc, char **argv)

@@ -96,27 +96,21 @@ static bool print_summary(const RemoveOptions &options, const std::vector<size_t
     return missing.empty();
 }
 
-static int remove_dry_run(const RemoveOptions &options, const std::vector<std::string> &words,
-                          const std::vector<size_t> &of)
-{
-    std::string list;
-    if (!list_read_whole(DIC_FILE, &list))
-        return 2;
-    std::vector<uint64_t> removed;
-    list_without(list, words, &removed);
-    return print_summary(options, of, removed) ? 0 : 1;
-}
-
 // The words to take out of the list, and how often each was.
 struct Removal {
     const std::vector<std::string> *words;
     std::vector<uint64_t> removed;
 };
 
-static std::string remove_edit(const std::string &list, void *context)
+static EditResult remove_edit(const ListSource &source, const ListSink &sink, void *context,
+                              bool *changed)
 {
     Removal *removal = (Removal *)context;
-    return list_without(list, *removal->words, &removal->removed);
+    EditResult result = remove_from_list(source, sink, *removal->words, &removal->removed);
+    *changed = false;
+    for (uint64_t count : removal->removed)
+        *changed = *changed || count > 0;
+    return result;
 }
 
 int run_remove(const RemoveOptions &options)
@@ -125,10 +119,13 @@ int run_remove(const RemoveOptions &options)
     std::vector<size_t> of;
     if (!take_words(options, &words, &of))
         return 2;
-    if (options.dry_run)
-        return remove_dry_run(options, words, of);
-    interrupt_catch();
     Removal removal = {&words, {}};
+    if (options.dry_run) {
+        if (list_dry_run(DIC_FILE, remove_edit, &removal) != RewriteResult::done)
+            return 2;
+        return print_summary(options, of, removal.removed) ? 0 : 1;
+    }
+    interrupt_catch();
     RewriteResult result = list_rewrite(DIC_FILE, remove_edit, &removal);
     if (result == RewriteResult::stopped)
         return interrupt_stop();

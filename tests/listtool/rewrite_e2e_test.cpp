@@ -114,7 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "dic.txt: nothing for fix to mend; 8 words\n", 0},
         EditCase{"FixLeavesWhatItCannotMend", "\xFF\xFE\r\nab\xB0\xA1\r\n\xB0" "a\r\n",
                  {"fix"}, "\xFF\xFE\r\nab\xB0\xA1\r\n\xB0" "a\r\n",
-                 "dic.txt: nothing for fix to mend; 3 words\n", 0},
+                 "dic.txt:1: \\xFF\\xFE is unreadable (a control byte, or no CP949 text); kept\n"
+                 "dic.txt:2: ab\\xB0\\xA1 holds a-z in CP949 text, so it is never won; kept\n"
+                 "dic.txt:3: \\xB0a holds a-z in CP949 text, so it is never won; kept\n"
+                 "dic.txt: nothing for fix to mend; 3 words\n"
+                 "dic.txt: kept 3 words that fix cannot mend; fix --drop-unmendable drops them\n",
+                 0},
         EditCase{"FixLeavesNoSignatureFirst", "\xEF\xBB\xBF\r\n\xEF\xBB\xBFkiwi\r\n", {"fix"},
                  "KIWI\r\n",
                  "dic.txt: fixed: UTF-8 signature dropped 2, upper-cased 1, blank lines dropped 1; "
