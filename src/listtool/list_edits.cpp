@@ -11,6 +11,7 @@
 #include "list_edits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_map>
 
@@ -193,13 +194,85 @@ static bool upper_case(char *word, size_t length)
     return changed;
 }
 
-// Where a kept word stands: its offset past any signature, and its length.
+// Where a kept word stands: its offset past any signature, and its
+// length; or, with the top bit set, where its bytes are kept in memory.
 static uint64_t place_of(uint64_t offset, size_t length)
 {
     return offset << 6 | length;
 }
 
 static const uint64_t NO_PLACE = ~(uint64_t)0;
+static const uint64_t IN_MEMORY = (uint64_t)1 << 63;
+
+// The hashes that came more than once, ascending, each beside the place
+// of its first word kept: [key, place, key, place ...].  A word's hash is
+// first looked for in a filter of four bits a key, small enough to stay in
+// the cache, so that most words that came once cost no look further; then
+// through the places where each run of equal leading bits starts: one or
+// two cache lines a word, not a binary search over all of them.
+struct Repeated {
+    std::vector<uint64_t> keys;  // then keys and places
+    std::vector<uint32_t> starts;  // of each run; one more at the end
+    std::vector<uint64_t> filter;
+    unsigned filter_shift = 64;
+    uint64_t low = 0, high = 0;
+    unsigned shift = 0;
+
+    size_t filter_bit(uint64_t key) const
+    {
+        return filter_shift == 64 ? 0 : (size_t)((key * 0x9E3779B97F4A7C15u) >> filter_shift);
+    }
+
+    // Puts a place beside each key, and makes the runs and the filter.
+    void index()
+    {
+        size_t count = keys.size();
+        if (count == 0)
+            return;
+        low = keys.front();
+        high = keys.back();
+        keys.resize(2 * count);
+        for (size_t i = count; i-- > 0;) {
+            keys[2 * i] = keys[i];
+            keys[2 * i + 1] = NO_PLACE;
+        }
+        uint64_t span = high - low;
+        unsigned span_bits = span == 0 ? 0 : 64 - (unsigned)std::countl_zero(span);
+        unsigned bits = 1;  // about four keys a run
+        while ((count >> (bits + 2)) > 0 && bits < 24)
+            bits++;
+        shift = span_bits > bits ? span_bits - bits : 0;
+        starts.assign((size_t)((span >> shift) + 2), 0);
+        unsigned filter_bits = 6;  // four bits a key
+        while (((size_t)1 << filter_bits) < 4 * count && filter_bits < 32)
+            filter_bits++;
+        filter_shift = 64 - filter_bits;
+        filter.assign(((size_t)1 << filter_bits) / 64, 0);
+        for (size_t i = 0; i < count; i++) {
+            starts[(size_t)((keys[2 * i] - low) >> shift) + 1]++;
+            size_t bit = filter_bit(keys[2 * i]);
+            filter[bit / 64] |= (uint64_t)1 << (bit % 64);
+        }
+        for (size_t i = 1; i < starts.size(); i++)
+            starts[i] += starts[i - 1];
+    }
+
+    // The place beside key, or null when key is none of them.
+    uint64_t *find(uint64_t key)
+    {
+        if (key < low || key > high || filter.empty())
+            return nullptr;
+        size_t bit = filter_bit(key);
+        if (!(filter[bit / 64] >> (bit % 64) & 1))
+            return nullptr;
+        size_t run = (size_t)((key - low) >> shift);
+        for (uint32_t i = starts[run]; i < starts[run + 1]; i++) {
+            if (keys[2 * (size_t)i] == key)
+                return &keys[2 * (size_t)i + 1];
+        }
+        return nullptr;
+    }
+};
 
 struct FixPass {
     const FixOptions *options = nullptr;
@@ -209,9 +282,9 @@ struct FixPass {
     bool hashing = false;  // the first pass: hashes, nothing written
     SharedHashes *hashes = nullptr;
     bool hashes_full = false;
-    const std::vector<uint64_t> *repeated = nullptr;
-    std::vector<uint64_t> first_place = {};  // of each repeated hash's first word kept
-    std::unordered_multimap<size_t, uint64_t> other_places = {};  // words of a hash shared
+    Repeated *repeated = nullptr;
+    std::string kept_words = {};  // the first of them, while they fit
+    std::unordered_multimap<uint64_t, uint64_t> other_places = {};  // words of a hash shared
     uint64_t line = 1;
     uint64_t line_start = 0;
     bool line_has_word = false;
@@ -258,6 +331,8 @@ struct FixPass {
     {
         if ((place & 63) != length)
             return false;
+        if (place & IN_MEMORY)
+            return memcmp(kept_words.data() + ((place & ~IN_MEMORY) >> 6), word, length) == 0;
         uint64_t offset = place >> 6;
         char earlier[WORD_SIZE];
         if (walk->in_block(offset) && walk->in_block(offset + length - 1)) {
@@ -271,27 +346,36 @@ struct FixPass {
         return memcmp(earlier, word, length) == 0;
     }
 
+    // Where a word kept stands, to be compared with later ones.
+    uint64_t place_kept(const char *word, size_t length, uint64_t offset)
+    {
+        if (kept_words.size() + length > options->kept_bytes)
+            return place_of(offset, length);
+        uint64_t place = IN_MEMORY | place_of(kept_words.size(), length);
+        kept_words.append(word, length);
+        return place;
+    }
+
     // True when an equal word was kept before; else notes where this one
     // stands when its hash came more than once.
     bool kept_before(const char *word, size_t length, uint64_t offset)
     {
         uint64_t key = shared_hashes_key(*hashes, word_hash(word, length));
-        auto found = std::lower_bound(repeated->begin(), repeated->end(), key);
-        if (found == repeated->end() || *found != key)
+        uint64_t *first = repeated->find(key);
+        if (!first)
             return false;
-        size_t index = (size_t)(found - repeated->begin());
-        if (first_place[index] == NO_PLACE) {
-            first_place[index] = place_of(offset, length);
+        if (*first == NO_PLACE) {
+            *first = place_kept(word, length, offset);
             return false;
         }
-        if (same_as(first_place[index], word, length))
+        if (same_as(*first, word, length))
             return true;
-        auto others = other_places.equal_range(index);
+        auto others = other_places.equal_range(key);
         for (auto other = others.first; other != others.second; ++other) {
             if (same_as(other->second, word, length))
                 return true;
         }
-        other_places.emplace(index, place_of(offset, length));
+        other_places.emplace(key, place_kept(word, length, offset));
         return false;
     }
 
@@ -378,7 +462,7 @@ EditResult fix_list(const ListSource &source, const ListSink &sink, const FixOpt
     Out *out = new Out();
     out->sink = &sink;
     SharedHashes hashes;
-    std::vector<uint64_t> repeated;
+    Repeated repeated;
     EditResult result = EditResult::done;
     if (!shared_hashes_init(&hashes, source.size)) {
         result = EditResult::no_memory;
@@ -389,7 +473,7 @@ EditResult fix_list(const ListSource &source, const ListSink &sink, const FixOpt
         if (result == EditResult::done && first.hashes_full)
             result = hashes.no_memory ? EditResult::no_memory : EditResult::grew;
         if (result == EditResult::done)
-            shared_hashes_repeats(&hashes, &repeated);
+            shared_hashes_repeats(&hashes, &repeated.keys);
     }
     shared_hashes_free(&hashes);
     if (result == EditResult::done) {
@@ -398,7 +482,7 @@ EditResult fix_list(const ListSource &source, const ListSink &sink, const FixOpt
         FixPass second = {&options, tally, &walk, out, false, &hashes};
         second.line_start = start;
         second.repeated = &repeated;
-        second.first_place.assign(repeated.size(), NO_PLACE);
+        repeated.index();
         result = walk_list(source, start, &walk, &second);
         tally->words = second.kept;
     }

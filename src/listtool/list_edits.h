@@ -63,6 +63,9 @@ struct FixOptions {
     // Kept words that cannot be mended are shown with their line in the
     // new list, else with their line in the old.
     bool new_lines = true;
+    // The first words of hashes that came more than once are kept in
+    // memory up to this many bytes, read again from the list beyond it.
+    size_t kept_bytes = 8 * 1024 * 1024;
 };
 
 // True when a fix with this tally changes the list.

@@ -39,12 +39,17 @@ TEST(ListToolEditStream, FixIsTheModelInAnyBlocks)
         FixTally expected;
         std::string want = model_fix(list, &expected);
         for (size_t block : BLOCK_SIZES) {
-            FixTally tally;
-            ASSERT_EQ(fixed_list(list, &tally, {}, block), want)
-                << testing::PrintToString(list) << " in blocks of " << block;
-            ASSERT_TRUE(same(tally, expected))
-                << testing::PrintToString(list) << " in blocks of " << block;
-            EXPECT_EQ(fix_changes(tally), want != list) << testing::PrintToString(list);
+            // The words to compare with in memory, and read again.
+            for (size_t kept_bytes : {(size_t)0, (size_t)1 << 20}) {
+                FixOptions options;
+                options.kept_bytes = kept_bytes;
+                FixTally tally;
+                ASSERT_EQ(fixed_list(list, &tally, options, block), want)
+                    << testing::PrintToString(list) << " in blocks of " << block;
+                ASSERT_TRUE(same(tally, expected))
+                    << testing::PrintToString(list) << " in blocks of " << block;
+                EXPECT_EQ(fix_changes(tally), want != list) << testing::PrintToString(list);
+            }
         }
     }
 }
@@ -77,13 +82,17 @@ TEST(ListToolEditStream, DuplicatesFarApartAreFound)
     for (int i = 0; i < 30000; i++)
         list += "W" + std::to_string(i) + "\r\n";
     list += "PEAR\r\nW17\r\nW29999\r\n";
-    FixTally tally;
-    std::string fixed = fixed_list(list, &tally);
-    EXPECT_EQ(tally.duplicates, 3u);
-    EXPECT_EQ(tally.upper_cased, 1u);
-    EXPECT_EQ(tally.words, 30001u);
-    EXPECT_EQ(fixed.substr(0, 6), "PEAR\r\n");
-    EXPECT_EQ(fixed.size(), list.size() - 19);
+    for (size_t kept_bytes : {(size_t)0, (size_t)1 << 20}) {
+        FixOptions options;
+        options.kept_bytes = kept_bytes;
+        FixTally tally;
+        std::string fixed = fixed_list(list, &tally, options);
+        EXPECT_EQ(tally.duplicates, 3u);
+        EXPECT_EQ(tally.upper_cased, 1u);
+        EXPECT_EQ(tally.words, 30001u);
+        EXPECT_EQ(fixed.substr(0, 6), "PEAR\r\n");
+        EXPECT_EQ(fixed.size(), list.size() - 19);
+    }
 }
 
 // Junk behind a 0x1A goes; words the game can see that fix cannot mend

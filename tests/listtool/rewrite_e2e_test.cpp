@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,6 +126,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "dic.txt: fixed: UTF-8 signature dropped 2, upper-cased 1, blank lines dropped 1; "
                  "1 words\n",
                  0},
+        EditCase{"FixDropsJunkAfterA1A", std::string("ABC\r\n\x1A\x00\x00\x01\xFF\xFE", 11), {"fix"},
+                 "ABC\r\n",
+                 "dic.txt: fixed: 0x1A dropped 1, unreadable after the 0x1A dropped 1; 1 words\n", 0},
+        EditCase{"FixBringsBackReadableWordsAfterA1A", "ABC\r\n\x1A" "DEF\r\n", {"fix"},
+                 "ABC\r\nDEF\r\n", "dic.txt: fixed: 0x1A dropped 1, put on lines of their own 1; 2 words\n",
+                 0},
+        EditCase{"FixNamesJunkItKeeps", "\x01\x02\xFF\xFE\x80junk\r\nPEAR\r\n", {"fix"},
+                 "\x01\x02\xFF\xFE\x80junk\r\nPEAR\r\n",
+                 "dic.txt:1: \\x01\\x02\\xFF\\xFE\\x80junk is unreadable (a control byte, or no "
+                 "CP949 text); kept\n"
+                 "dic.txt: nothing for fix to mend; 2 words\n"
+                 "dic.txt: kept 1 words that fix cannot mend; fix --drop-unmendable drops them\n",
+                 0},
+        EditCase{"FixNamesUnmendableByTheirNewLines", "pear\r\npear\r\n\xB0" "a\r\n", {"fix"},
+                 "PEAR\r\n\xB0" "a\r\n",
+                 "dic.txt:2: \\xB0a holds a-z in CP949 text, so it is never won; kept\n"
+                 "dic.txt: fixed: upper-cased 2, duplicates dropped 1; 2 words\n"
+                 "dic.txt: kept 1 words that fix cannot mend; fix --drop-unmendable drops them\n",
+                 0},
+        EditCase{"FixDryRunNamesUnmendableByTheirLines", "pear\r\npear\r\n\xB0" "a\r\n",
+                 {"fix", "--dry-run"}, "pear\r\npear\r\n\xB0" "a\r\n",
+                 "dic.txt:3: \\xB0a holds a-z in CP949 text, so it is never won; kept\n"
+                 "dic.txt: would fix: upper-cased 2, duplicates dropped 1; 2 words\n"
+                 "dic.txt: would keep 1 words that fix cannot mend; fix --drop-unmendable drops "
+                 "them\n",
+                 0},
+        EditCase{"FixDropsUnmendable", "\x01\x02\xFF\xFE\x80junk\r\nPEAR\r\n\xB0" "a\r\n",
+                 {"fix", "--drop-unmendable"}, "PEAR\r\n",
+                 "dic.txt: fixed: unmendable dropped 2; 1 words\n", 0},
         EditCase{"FixOfAnEmptyList", "\r\n \x1A\r\n", {"fix"}, "",
                  "dic.txt: fixed: 0x1A dropped 1, blank lines dropped 2; 0 words\n", 0}),
     [](const testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });
@@ -139,6 +169,79 @@ TEST(ListToolFix, CheckFindsNothingAfterwards)
     RunResult check = run_list(dir.path(), {"check"});
     EXPECT_EQ(check.exit_code, 0) << check.out;
 }
+
+// What fix --drop-unmendable leaves, check takes whole.
+TEST(ListToolFix, CheckFindsNothingAfterDroppingTheUnmendable)
+{
+    TempDir dir;
+    dir.write("dic.txt", "\x01\x02\xFF\xFE\x80junk\r\nPEAR\r\nab\xB0\xA1\r\n");
+    ASSERT_EQ(run_list(dir.path(), {"fix"}).exit_code, 0);
+    ASSERT_EQ(run_list(dir.path(), {"check"}).exit_code, 1);
+    ASSERT_EQ(run_list(dir.path(), {"fix", "--drop-unmendable"}).exit_code, 0);
+    RunResult check = run_list(dir.path(), {"check"});
+    EXPECT_EQ(check.exit_code, 0) << check.out;
+    EXPECT_EQ(dir.read("dic.txt"), "PEAR\r\n");
+}
+
+// A list longer than a block: every word but the one removed stays.
+TEST(ListToolRemove, KeepsEveryWordOfAListOverABlock)
+{
+    TempDir dir;
+    std::string list, kept;
+    for (int i = 0; i < 20000; i++) {
+        std::string line = "W" + std::to_string(i) + "\r\n";
+        list += line;
+        kept += line;
+        if (i == 7000)
+            list += "AB\r\n";
+    }
+    ASSERT_GT(list.size(), 64u * 1024);
+    dir.write("dic.txt", list);
+    RunResult run = run_list(dir.path(), {"remove", "AB"});
+    EXPECT_EQ(run.out, "dic.txt: removed AB 1\n");
+    EXPECT_EQ(dir.read("dic.txt"), kept);
+}
+
+// A list that needs no change stays the very file it was.
+struct UnchangedCase {
+    const char *name;
+    std::string list;
+    std::vector<std::string> args;
+    int status;
+};
+
+void PrintTo(const UnchangedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ListToolUnchanged : public testing::TestWithParam<UnchangedCase> {};
+
+TEST_P(ListToolUnchanged, KeepsTheFileItsInodeAndTime)
+{
+    const UnchangedCase &c = GetParam();
+    TempDir dir;
+    dir.write("dic.txt", c.list);
+    const std::string path = dir.file("dic.txt");
+    struct timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old_times, 0), 0);
+    struct stat before, after;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    RunResult run = run_list(dir.path(), c.args);
+    EXPECT_EQ(run.exit_code, c.status) << run.out;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(dir.read("dic.txt"), c.list);
+    EXPECT_EQ(others(dir), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListToolUnchanged,
+    testing::Values(UnchangedCase{"RemoveNotThere", "PEAR\r\nKIWI\r\n", {"remove", "NOTTHERE"}, 1},
+                    UnchangedCase{"FixOfAFixedList", "PEAR\r\nKIWI\r\n", {"fix"}, 0},
+                    UnchangedCase{"FixKeepingWhatItCannotMend", "PEAR\r\n\xFF\xFE\r\n", {"fix"}, 0}),
+    [](const testing::TestParamInfo<UnchangedCase> &info) { return std::string(info.param.name); });
 
 // The refusals: nothing made, nothing changed.
 struct RefusalCase {
