@@ -5,6 +5,7 @@
 
 #include "interrupt.h"
 #include "list_files.h"
+#include "list_guard.h"
 #include "list_replace.h"
 #include "messages.h"
 #include "wordlist.h"
@@ -29,6 +30,11 @@ bool list_rewrite_begin(ListRewrite *rewrite, const char *path)
         complain("%s: %s", path, strerror(ENOENT));
         return false;
     }
+    if (!list_may_be_replaced(&rewrite->file, path)) {
+        dic_file_close(&rewrite->file);
+        return false;
+    }
+    remove_leftover_new_lists(path);
     return true;
 }
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -315,6 +318,110 @@ TEST(ListToolRewrite, KeepsModeAndOwner)
         EXPECT_EQ(st.st_uid, 65534u);
         EXPECT_EQ(st.st_gid, 65534u);
     }
+}
+
+// Run as user nobody, in the group games as well when games is set.
+RunOptions as_nobody(const TempDir &dir, const std::vector<std::string> &args, bool games)
+{
+    RunOptions options = list_options(dir.path(), args);
+    options.in_child = [games] {
+        dup2(STDOUT_FILENO, STDERR_FILENO);
+        const gid_t groups[] = {60};
+        if (setgroups(games ? 1 : 0, groups) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(COULD_NOT_DROP_ROOT);
+    };
+    return options;
+}
+
+// A user who is not the list's owner would hand it to himself: refused,
+// but a dry run answers.
+TEST(ListToolRewrite, RefusesAUserWhoIsNotTheOwner)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the list to another user";
+    TempDir dir;
+    const std::string list = "ABC\r\nPEAR\r\n";
+    dir.write("dic.txt", list);
+    ASSERT_EQ(chown(dir.file("dic.txt").c_str(), 1, 60), 0);
+    ASSERT_EQ(chmod(dir.file("dic.txt").c_str(), 0664), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    const passwd *owner = getpwuid(1);
+    const std::string name = owner ? owner->pw_name : "1";
+    for (const char *command : {"remove", "fix"}) {
+        std::vector<std::string> args = {command};
+        if (args[0] == "remove")
+            args.push_back("ABC");
+        RunResult run = run_piped(as_nobody(dir, args, true));
+        if (run.exited && run.exit_code >= COULD_NOT_DROP_ROOT)
+            GTEST_SKIP() << "the program cannot run as user nobody here";
+        EXPECT_EQ(run.out, "wordguess-list: dic.txt: belongs to " + name +
+                               "; only its owner or root may rewrite it; the list is as it was\n");
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(dir.read("dic.txt"), list);
+        EXPECT_EQ(others(dir), std::vector<std::string>{});
+    }
+    RunResult dry = run_piped(as_nobody(dir, {"remove", "--dry-run", "ABC"}, true));
+    EXPECT_EQ(dry.out, "dic.txt: would remove ABC 1\n");
+    EXPECT_EQ(dry.exit_code, 0);
+    struct stat st;
+    ASSERT_EQ(stat(dir.file("dic.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1u);
+    EXPECT_EQ(st.st_gid, 60u);
+}
+
+// The owner's rewrite keeps the list's group, not the owner's own.
+TEST(ListToolRewrite, KeepsTheGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the list a group";
+    TempDir dir;
+    dir.write("dic.txt", "ABC\r\nPEAR\r\n");
+    ASSERT_EQ(chown(dir.file("dic.txt").c_str(), 65534, 60), 0);
+    ASSERT_EQ(chmod(dir.file("dic.txt").c_str(), 0664), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    RunResult run = run_piped(as_nobody(dir, {"remove", "ABC"}, true));
+    if (run.exited && run.exit_code >= COULD_NOT_DROP_ROOT)
+        GTEST_SKIP() << "the program cannot run as user nobody here";
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(dir.read("dic.txt"), "PEAR\r\n");
+    struct stat st;
+    ASSERT_EQ(stat(dir.file("dic.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 60u);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+// A list with another name would be parted from it: refused.
+TEST(ListToolRewrite, RefusesAListWithAnotherHardLink)
+{
+    TempDir dir;
+    const std::string list = "ABC\r\nPEAR\r\n";
+    dir.write("a", list);
+    ASSERT_EQ(link(dir.file("a").c_str(), dir.file("dic.txt").c_str()), 0);
+    RunResult run = run_list(dir.path(), {"remove", "ABC"});
+    EXPECT_EQ(run.out, "wordguess-list: dic.txt: has 2 hard links; a new list would part it from "
+                       "the others; the list is as it was\n");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(dir.read("dic.txt"), list);
+    EXPECT_EQ(dir.read("a"), list);
+}
+
+// A new list left by a rewrite that died goes with the next rewrite;
+// other files stay.
+TEST(ListToolRewrite, RemovesANewListLeftBehind)
+{
+    TempDir dir;
+    dir.write("dic.txt", "PEAR\r\n");
+    dir.write("dic.txt.99999-0.new", "PE");
+    dir.write("dic.txt.new", "keep");
+    dir.write("dic.txt.bak", "keep");
+    dir.write("words.txt.1-0.new", "keep");
+    RunResult run = run_list(dir.path(), {"fix"});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_FALSE(dir.exists("dic.txt.99999-0.new"));
+    std::vector<std::string> left = others(dir);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"dic.txt.bak", "dic.txt.new", "words.txt.1-0.new"}));
 }
 
 // Through a link, the file at its end is replaced and the link stays.
