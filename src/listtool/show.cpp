@@ -61,6 +61,8 @@ static void append_word(std::string *out, const char *word, size_t length, bool 
 static void show_word(void *context, const char *word, size_t length, uint64_t line)
 {
     Show *show = (Show *)context;
+    bool at_start = show->first;
+    show->first = false;
     if (length >= WORD_SIZE)
         return;
     show->line.clear();
@@ -68,14 +70,13 @@ static void show_word(void *context, const char *word, size_t length, uint64_t l
         show->line += std::to_string(line) + "\t";
     // A UTF-8 signature is no part of a word the game shows, but is read
     // as one: shown as its bytes, not as the CP949 character they make.
-    if (show->first && show->scan->signature) {
+    if (at_start && show->scan->signature) {
         for (size_t i = 0; i < 3 && i < length; i++)
             append_escaped(&show->line, (unsigned char)word[i]);
         size_t skipped = length < 3 ? length : 3;
         word += skipped;
         length -= skipped;
     }
-    show->first = false;
     append_word(&show->line, word, length, show->utf8);
     show->line += '\n';
     put_text(stdout, show->line.data(), show->line.size());

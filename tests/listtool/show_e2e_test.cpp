@@ -103,6 +103,9 @@ TEST(ListToolShowMore, SignatureAsItsBytes)
               "\\xEF\\xBB\\xBFAPPLE\n\xE7\x99\xA4\\xBF\n");
     EXPECT_EQ(run_in(PLAIN_LOCALE, dir.path(), {"show"}).out,
               "\\xEF\\xBB\\xBFAPPLE\n\xEF\xBB\\xBF\n");
+    // Only the first word's: after a first word over 39 bytes, not shown.
+    dir.write("dic.txt", "\xEF\xBB\xBF" + std::string(40, 'L') + "\r\n\xEF\xBB\xBF\r\n");
+    EXPECT_EQ(run_in(PLAIN_LOCALE, dir.path(), {"show"}).out, "\xEF\xBB\\xBF\n");
 }
 
 // A word carried over a block's end is shown from its own bytes alone: a
