@@ -182,6 +182,16 @@ static bool is_ascii(const char *word, size_t length)
     return true;
 }
 
+static bool is_plain_ascii(const char *word, size_t length)
+{
+    for (size_t i = 0; i < length; i++) {
+        unsigned char c = (unsigned char)word[i];
+        if (c <= 0x20 || c >= 0x7F)
+            return false;
+    }
+    return true;
+}
+
 static bool upper_case(char *word, size_t length)
 {
     bool changed = false;
@@ -203,6 +213,18 @@ static uint64_t place_of(uint64_t offset, size_t length)
 
 static const uint64_t NO_PLACE = ~(uint64_t)0;
 static const uint64_t IN_MEMORY = (uint64_t)1 << 63;
+// A word of at most 7 bytes is kept in the place itself, its bytes above
+// its length: one look less for most words of a list.
+static const uint64_t INLINE = (uint64_t)1 << 62;
+static const size_t INLINE_BYTES = 7;
+
+static uint64_t inline_place(const char *word, size_t length)
+{
+    uint64_t bytes = 0;
+    for (size_t i = length; i-- > 0;)
+        bytes = bytes << 8 | (unsigned char)word[i];
+    return INLINE | bytes << 6 | length;
+}
 
 // The hashes that came more than once, ascending, each beside the place
 // of its first word kept: [key, place, key, place ...].  A word's hash is
@@ -331,6 +353,8 @@ struct FixPass {
     {
         if ((place & 63) != length)
             return false;
+        if (place & INLINE)
+            return place == inline_place(word, length);
         if (place & IN_MEMORY)
             return memcmp(kept_words.data() + ((place & ~IN_MEMORY) >> 6), word, length) == 0;
         uint64_t offset = place >> 6;
@@ -349,6 +373,8 @@ struct FixPass {
     // Where a word kept stands, to be compared with later ones.
     uint64_t place_kept(const char *word, size_t length, uint64_t offset)
     {
+        if (length <= INLINE_BYTES)
+            return inline_place(word, length);
         if (kept_words.size() + length > options->kept_bytes)
             return place_of(offset, length);
         uint64_t place = IN_MEMORY | place_of(kept_words.size(), length);
@@ -400,12 +426,14 @@ struct FixPass {
             return;
         char *mended = word + cut;
         size_t mended_length = length - cut;
-        bool unreadable = is_unreadable(mended, mended_length);
+        // Most words are printable ASCII alone, which needs no closer look.
+        bool plain = is_plain_ascii(mended, mended_length);
+        bool unreadable = !plain && is_unreadable(mended, mended_length);
         if (unreadable && past_end_mark) {
             tally->unreadable_after_end++;
             return;
         }
-        bool ascii = is_ascii(mended, mended_length);
+        bool ascii = plain || is_ascii(mended, mended_length);
         if (ascii && upper_case(mended, mended_length))
             tally->upper_cased++;
         bool unmendable = unreadable || (!ascii && holds_lower_case(mended, mended_length));
@@ -510,6 +538,10 @@ struct RemovePass {
     void keep_to(uint64_t offset)
     {
         static char again[READ_BLOCK_SIZE];
+        if (!out->sink->put) {
+            copied = offset;  // a dry run: nothing to read again for
+            return;
+        }
         while (copied < offset && copied < walk->block_offset) {
             size_t step = (size_t)std::min<uint64_t>(
                 std::min(offset, walk->block_offset) - copied, sizeof again);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hangul_compose.h"
 #include "interrupt.h"
 #include "list_edits.h"
 #include "list_files.h"
@@ -64,6 +65,7 @@ static bool cp949_of(Encoding from, const std::string &text, bool upper, std::st
         if (!valid_utf8(text.data(), text.size()))
             return false;
         memcpy(utf8, text.data(), length);
+        length = compose_hangul(utf8, length);
     }
     if (upper)
         upper_case(utf8, length);

@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"RemoveTakesCp949AsGivenAndUpperCased", "\xB0\xA1" "a\r\n\xB0\xA1" "A\r\nPEAR\r\n",
                  {"remove", "--from", "cp949", "\xB0\xA1" "a"}, "PEAR\r\n",
                  "dic.txt: removed \xB0\xA1" "a 2\n", 0},
+        EditCase{"RemoveComposesConjoiningJamo", "PEAR\r\n" + SAGWA + "\r\n",
+                 {"remove", "\u1109\u1161\u1100\u116A"}, "PEAR\r\n",
+                 "dic.txt: removed \u1109\u1161\u1100\u116A 1\n", 0},
         EditCase{"RemoveShowsControlBytesEscaped", "PEAR\r\n", {"remove", "a\x01 b"}, "PEAR\r\n",
                  "wordguess-list: a\\x01\\x20b: no word of the list (more than one word); "
                  "nothing removed\n",
