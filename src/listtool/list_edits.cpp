@@ -316,6 +316,11 @@ struct FixPass {
 
     bool out_failed() const { return out->failed; }
 
+    uint64_t hash_of(const char *word, size_t length) const
+    {
+        return options->hash ? options->hash(word, length) : word_hash(word, length);
+    }
+
     void block()
     {
         if (pending_cr && walk->at(walk->block_offset) != '\n')
@@ -386,7 +391,7 @@ struct FixPass {
     // stands when its hash came more than once.
     bool kept_before(const char *word, size_t length, uint64_t offset)
     {
-        uint64_t key = shared_hashes_key(*hashes, word_hash(word, length));
+        uint64_t key = shared_hashes_key(*hashes, hash_of(word, length));
         uint64_t *first = repeated->find(key);
         if (!first)
             return false;
@@ -442,7 +447,7 @@ struct FixPass {
             return;
         }
         if (hashing) {
-            if (!hashes_full && !shared_hashes_add(hashes, word_hash(mended, mended_length)))
+            if (!hashes_full && !shared_hashes_add(hashes, hash_of(mended, mended_length)))
                 hashes_full = true;
             kept++;
             return;

@@ -66,6 +66,9 @@ struct FixOptions {
     // The first words of hashes that came more than once are kept in
     // memory up to this many bytes, read again from the list beyond it.
     size_t kept_bytes = 8 * 1024 * 1024;
+    // The hash of a word: null for word_hash.  A test gives one that
+    // makes words share hashes, which only their bytes then tell apart.
+    uint64_t (*hash)(const char *word, size_t length) = nullptr;
 };
 
 // True when a fix with this tally changes the list.

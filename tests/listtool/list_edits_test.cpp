@@ -54,6 +54,39 @@ TEST(ListToolEditStream, FixIsTheModelInAnyBlocks)
     }
 }
 
+// Words whose hashes are shared are told apart by their bytes alone: with
+// every word's hash the same, or one of two, fix is still the model,
+// the earlier words compared in memory and read again.
+uint64_t same_hash(const char *, size_t)
+{
+    return 0x5555555555555555u;
+}
+
+uint64_t length_hash(const char *, size_t length)
+{
+    return length % 2 ? 0x1234567812345678u : 0x8765432187654321u;
+}
+
+TEST(ListToolEditStream, SharedHashesDropNoWord)
+{
+    std::mt19937 gen(9);
+    for (int round = 0; round < 300; round++) {
+        std::string list = random_list(gen);
+        FixTally expected;
+        std::string want = model_fix(list, &expected);
+        for (auto hash : {same_hash, length_hash}) {
+            for (size_t kept_bytes : {(size_t)0, (size_t)1 << 20}) {
+                FixOptions options;
+                options.hash = hash;
+                options.kept_bytes = kept_bytes;
+                FixTally tally;
+                ASSERT_EQ(fixed_list(list, &tally, options, 7), want) << testing::PrintToString(list);
+                ASSERT_TRUE(same(tally, expected)) << testing::PrintToString(list);
+            }
+        }
+    }
+}
+
 TEST(ListToolEditStream, RemoveIsTheModelInAnyBlocks)
 {
     std::mt19937 gen(8);
