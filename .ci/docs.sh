@@ -1,7 +1,8 @@
 #!/bin/bash
 # The manual pages in both languages, as the build fills them in: no
 # blank line in a source, silent for mandoc (style included) and groff,
-# and every tag of a .TP list whole on its own line when rendered.  Then
+# every tag of a .TP list whole on its own line when rendered, and no word
+# of a Korean page split by a hyphen at a line end at any width.  Then
 # wordguess-list's Korean catalogue: made from the sources as they are,
 # and every message translated.  Needs no compiler: the pages come from
 # the configure.
@@ -57,9 +58,17 @@ for page in "${pages[@]}"; do
     if LC_ALL=C grep -q $'[\x80-\xff]' "$page"; then
         stray=$(render "$page" | grep -nE '니다 +[^ (]') || true
         [ -z "$stray" ] || fail "$page: a sentence runs into the next: $stray"
+        # Left-adjusted with hyphenation off, a Korean page splits no word at
+        # a line end, at whatever width man renders it: no option or command
+        # name goes on after a hyphen (roff's own, or a plain - in the
+        # source) on the next line.
+        for width in 60 70 80 90 100 120; do
+            split=$(render -rLL="$width"n "$page" | grep -nE '[[:alnum:]][‐-]$') || true
+            [ -z "$split" ] || fail "$page: a word split across lines at $width columns: $split"
+        done
     fi
 done
-echo "== docs: ${#pages[@]} pages lint clean, every tag on one line"
+echo "== docs: ${#pages[@]} pages lint clean, every tag on one line, no Korean word split"
 
 echo "== po/ko.po"
 # The texts the sources mark now, against the catalogue's template.

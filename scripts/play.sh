@@ -13,8 +13,10 @@ build=$repo/build-play
 echo "play.sh: building wordguess, wordguess-start and wordguess-list in $build" \
     "(the first build takes a while)"
 # The configure makes the launcher; the list tool is built beside the game
-# so that it can be run from here before any install.
+# so that it can be run from here before any install.  Everything else the
+# build makes (the Korean catalogue) is built too, so that
+# cmake --install "$build" works from here.
 cmake -S "$repo" -B "$build" -DWORDGUESS_TESTS=OFF >/dev/null
-cmake --build "$build" --target wordguess wordguess-list -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)"
 # Choosing 3 in the menu ends the game with status 1; that is no failure.
 "$build/wordguess-start" || [ $? -eq 1 ]

@@ -6,6 +6,7 @@
 #include "add_word.h"
 #include "console.h"
 #include "game.h"
+#include "signal_policy.h"
 
 static const char MENU_TITLE[] = "*** MENU ***\n";
 static const char MENU_PLAY[] = "1. \xB0\xD4\xC0\xD3\xBD\xC3\xC0\xDB\n";  // "1. 게임시작\n"
@@ -51,6 +52,24 @@ static const char HELP[] =
     "--help     shows this text\n"
     "--version  shows the version\n";
 
+static bool is_option(const char *arg)
+{
+    return strcmp(arg, "--help") == 0 || strcmp(arg, "--version") == 0;
+}
+
+// Names the first argument refused, then the usage: an option alone is all
+// the command line takes.
+static int refuse(int argc, char **argv)
+{
+    const char *arg = argc == 2 || !is_option(argv[1]) ? argv[1] : argv[2];
+    if (arg[0] == '-' && arg[1] != '\0' && !is_option(arg))
+        fprintf(stderr, "wordguess: unknown option '%s'\n", arg);
+    else
+        fprintf(stderr, "wordguess: unexpected argument '%s'\n", arg);
+    fputs(USAGE, stderr);
+    return 2;
+}
+
 // What the command line asks for when it asks for no game: the exit
 // status, after the text is printed.  -1 to play.
 static int answer_command_line(int argc, char **argv)
@@ -65,12 +84,12 @@ static int answer_command_line(int argc, char **argv)
         printf("wordguess %s\n", WORDGUESS_VERSION);
         return 0;
     }
-    fputs(USAGE, stderr);
-    return 2;
+    return refuse(argc, argv);
 }
 
 int main(int argc, char **argv)
 {
+    signal_ignore_file_size_limit();  // a write past a size limit fails; the add says so
     int status = answer_command_line(argc, argv);
     if (status >= 0)
         return fflush(stdout) == 0 ? status : 2;

@@ -6,6 +6,7 @@
 #include "interrupt.h"
 #include "list_edits.h"
 #include "list_files.h"
+#include "list_output.h"
 #include "list_rewrite.h"
 #include "messages.h"
 #include "word_kinds.h"
@@ -22,26 +23,29 @@ static void print_unmendable(const FixTally &tally)
     for (const Unmendable &word : tally.shown) {
         std::string shown = shown_word(word.word.data(), word.word.size());
         if (word.unreadable)
-            printf(tr("%s:%llu: %s is unreadable (a control byte, or no CP949 text); kept\n"),
-                   DIC_FILE, (unsigned long long)word.line, shown.c_str());
+            print_to(stdout,
+                     tr("%s:%llu: %s is unreadable (a control byte, or no CP949 text); kept\n"),
+                     DIC_FILE, (unsigned long long)word.line, shown.c_str());
         else
-            printf(tr("%s:%llu: %s holds a-z in CP949 text, so it is never won; kept\n"),
-                   DIC_FILE, (unsigned long long)word.line, shown.c_str());
+            print_to(stdout,
+                     tr("%s:%llu: %s holds a-z in CP949 text, so it is never won; kept\n"),
+                     DIC_FILE, (unsigned long long)word.line, shown.c_str());
     }
     if (tally.unmendable_kept > tally.shown.size())
-        printf(tr("%s: and %llu more that fix cannot mend\n"), DIC_FILE,
-               (unsigned long long)(tally.unmendable_kept - tally.shown.size()));
+        print_to(stdout, tr("%s: and %llu more that fix cannot mend\n"), DIC_FILE,
+                 (unsigned long long)(tally.unmendable_kept - tally.shown.size()));
 }
 
 // Names the flag that drops what fix cannot mend.
 static void print_unmendable_count(const FixTally &tally, bool dry_run)
 {
     if (tally.unmendable_kept > 0)
-        printf(dry_run ? tr("%s: would keep %llu words that fix cannot mend; fix "
-                            "--drop-unmendable drops them\n")
-                       : tr("%s: kept %llu words that fix cannot mend; fix --drop-unmendable "
-                            "drops them\n"),
-               DIC_FILE, (unsigned long long)tally.unmendable_kept);
+        print_to(stdout,
+                 dry_run ? tr("%s: would keep %llu words that fix cannot mend; fix "
+                              "--drop-unmendable drops them\n")
+                         : tr("%s: kept %llu words that fix cannot mend; fix --drop-unmendable "
+                              "drops them\n"),
+                 DIC_FILE, (unsigned long long)tally.unmendable_kept);
 }
 
 static void print_summary(const FixTally &tally, bool dry_run)
@@ -69,10 +73,10 @@ static void print_summary(const FixTally &tally, bool dry_run)
                        std::to_string(kind.count);
     }
     if (changes.empty())
-        printf(tr("%s: nothing for fix to mend; %llu words\n"), DIC_FILE,
+        print_to(stdout, tr("%s: nothing for fix to mend; %llu words\n"), DIC_FILE,
                (unsigned long long)tally.words);
     else
-        printf(dry_run ? tr("%s: would fix: %s; %llu words\n") : tr("%s: fixed: %s; %llu words\n"),
+        print_to(stdout, dry_run ? tr("%s: would fix: %s; %llu words\n") : tr("%s: fixed: %s; %llu words\n"),
                DIC_FILE, changes.c_str(), (unsigned long long)tally.words);
     print_unmendable_count(tally, dry_run);
 }

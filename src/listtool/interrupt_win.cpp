@@ -19,7 +19,6 @@ static BOOL WINAPI on_control(DWORD event)
                          : event == CTRL_BREAK_EVENT ? SIGBREAK
                                                      : SIGTERM;
     InterlockedCompareExchange(&caught_signal, signal_number, 0);
-    dic_file_stop_waiting = 1;
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
         Sleep(INFINITE);  // the program ends meanwhile
     return TRUE;

@@ -486,10 +486,11 @@ EditResult fix_list(const ListSource &source, const ListSink &sink, const FixOpt
 {
     *tally = FixTally();
     char head[SIGNATURE_LENGTH];
+    size_t got = 0;
+    if (!source.read_at(source.context, 0, head, SIGNATURE_LENGTH, &got))
+        return EditResult::read_failed;
     uint64_t start = 0;
-    if (source.size >= SIGNATURE_LENGTH &&
-        read_exactly(source, 0, head, SIGNATURE_LENGTH) &&
-        memcmp(head, SIGNATURE, SIGNATURE_LENGTH) == 0)
+    if (got == SIGNATURE_LENGTH && memcmp(head, SIGNATURE, SIGNATURE_LENGTH) == 0)
         start = SIGNATURE_LENGTH;
     Walk walk;
     Out *out = new Out();

@@ -13,7 +13,6 @@
 
 void complain(const char *format, ...)
 {
-    fflush(stdout);  // what was printed comes first
     std::string line = "wordguess-list: ";
     char text[1024];
     va_list args;
@@ -22,7 +21,7 @@ void complain(const char *format, ...)
     va_end(args);
     line += text;
     line += '\n';
-    put_text(stderr, line.data(), line.size());  // one line, one write
+    put_text(stderr, line.data(), line.size());  // one line, one write, after standard output
 }
 
 bool path_will_do(const char *path, bool regular, bool missing_ok)

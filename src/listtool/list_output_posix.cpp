@@ -1,21 +1,9 @@
-// The terminal's own encoding was chosen by the texts themselves: as
-// bytes, through the C library's streams.
+// The terminal's own encoding was chosen by the texts themselves: bytes.
 #include "list_output.h"
 
-void print_to(FILE *stream, const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    vfprintf(stream, format, args);
-    va_end(args);
-}
+#include "write_all.h"
 
-void vprint_to(FILE *stream, const char *format, va_list args)
+bool output_write(FILE *stream, const char *text, size_t length)
 {
-    vfprintf(stream, format, args);
-}
-
-void put_text(FILE *stream, const char *text, size_t length)
-{
-    fwrite(text, 1, length, stream);
+    return write_all(fileno(stream), text, length);
 }

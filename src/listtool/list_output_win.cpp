@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <string>
 
 #include "cp949.h"
+#include "write_all.h"
 
 static HANDLE console_of(FILE *stream)
 {
@@ -16,52 +18,33 @@ static HANDLE console_of(FILE *stream)
 }
 
 // A byte that is no CP949 character shows as the code page's default.
-static void write_console(HANDLE console, const char *text, size_t length)
+static bool write_console(HANDLE console, const char *text, size_t length)
 {
-    if (length == 0 || length > 0x10000000)
-        return;
+    if (length == 0)
+        return true;
+    if (length > 0x10000000)
+        return false;
     int count = MultiByteToWideChar(KOREAN_CODE_PAGE, 0, text, (int)length, nullptr, 0);
     if (count <= 0)
-        return;
+        return false;
     std::wstring wide((size_t)count, L'\0');
     MultiByteToWideChar(KOREAN_CODE_PAGE, 0, text, (int)length, &wide[0], count);
     for (int done = 0; done < count;) {
         DWORD put = 0;
         if (!WriteConsoleW(console, wide.data() + done, (DWORD)(count - done), &put, nullptr) ||
-            put == 0)
-            return;
+            put == 0) {
+            errno = EIO;
+            return false;
+        }
         done += (int)put;
     }
+    return true;
 }
 
-void put_text(FILE *stream, const char *text, size_t length)
+bool output_write(FILE *stream, const char *text, size_t length)
 {
-    HANDLE console = console_of(stream);
-    if (!console) {
-        fwrite(text, 1, length, stream);
-        return;
-    }
-    fflush(stream);  // what went to the stream before comes first
-    write_console(console, text, length);
-}
-
-void vprint_to(FILE *stream, const char *format, va_list args)
-{
-    va_list again;
-    va_copy(again, args);
-    int length = vsnprintf(nullptr, 0, format, args);
-    if (length > 0) {
-        std::string text((size_t)length + 1, '\0');
-        vsnprintf(&text[0], text.size(), format, again);
-        put_text(stream, text.data(), (size_t)length);
-    }
-    va_end(again);
-}
-
-void print_to(FILE *stream, const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    vprint_to(stream, format, args);
-    va_end(args);
+    if (HANDLE console = console_of(stream))
+        return write_console(console, text, length);
+    HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    return write_all((intptr_t)handle, text, length);
 }

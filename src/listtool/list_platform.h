@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 #include "dic_file.h"
 
@@ -20,6 +21,12 @@ bool arguments_in_cp949();
 
 // Standard input delivers its bytes unchanged.
 void binary_standard_input();
+
+// Reads up to size bytes of input into block; *got is 0 at its end.  An
+// ending signal caught (interrupt_catch) stops a wait for input at once,
+// whenever it comes: false with errno EINTR then, false with the reason
+// when reading fails.
+bool read_input(FILE *input, char *block, size_t size, size_t *got);
 
 // True when standard input is a terminal, someone typing.
 bool standard_input_is_terminal();

@@ -15,6 +15,7 @@
 #include "cp949_iconv.h"
 #include "list_files.h"
 #include "messages.h"
+#include "signal_policy.h"
 #include "terminal_charset.h"
 
 bool text_cp949_to_utf8(const char *in, size_t length, char *out, size_t room, size_t *written)
@@ -34,6 +35,22 @@ bool arguments_in_cp949()
 
 void binary_standard_input()
 {
+}
+
+bool read_input(FILE *input, char *block, size_t size, size_t *got)
+{
+    int fd = fileno(input);
+    for (;;) {
+        if (signal_wait(fd, -1) < 0)
+            return false;
+        ssize_t n = read(fd, block, size);
+        if (n >= 0) {
+            *got = (size_t)n;
+            return true;
+        }
+        if (errno != EINTR && errno != EAGAIN)
+            return false;
+    }
 }
 
 bool standard_input_is_terminal()

@@ -67,6 +67,14 @@ void binary_standard_input()
     _setmode(_fileno(stdin), _O_BINARY);
 }
 
+bool read_input(FILE *input, char *block, size_t size, size_t *got)
+{
+    // The console's control handler notes an ending; the read goes on.  A
+    // console's end of input is a key press: once seen, not asked again.
+    *got = feof(input) ? 0 : fread(block, 1, size, input);
+    return !ferror(input);
+}
+
 bool standard_input_is_terminal()
 {
     return _isatty(_fileno(stdin)) != 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dic_file.h"
+#include "write_all.h"
 
 struct Replacement {
     intptr_t handle;  // the new file's descriptor or handle; -1 when closed
@@ -18,7 +19,10 @@ struct Replacement {
 bool replacement_create(Replacement *replacement, const char *list_path, DicFile *list);
 
 // Writes all of bytes.  False with errno set when they could not be.
-bool replacement_write(Replacement *replacement, const char *bytes, size_t length);
+inline bool replacement_write(Replacement *replacement, const char *bytes, size_t length)
+{
+    return write_all(replacement->handle, bytes, length);
+}
 
 // Forces the new file onto stable storage and closes it.
 bool replacement_flush(Replacement *replacement);

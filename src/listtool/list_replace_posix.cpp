@@ -12,12 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "descriptor.h"
 #include "interrupted.h"
-
-static int descriptor(const Replacement *replacement)
-{
-    return (int)replacement->handle;
-}
 
 // Gives the new file the list's mode and group, and its owner when run as
 // root (a rewrite by anyone else but the owner is refused before).
@@ -63,28 +59,13 @@ bool replacement_create(Replacement *replacement, const char *list_path, DicFile
     return false;
 }
 
-bool replacement_write(Replacement *replacement, const char *bytes, size_t length)
-{
-    while (length > 0) {
-        ssize_t put = retry_interrupted([&] { return write(descriptor(replacement), bytes, length); });
-        if (put <= 0) {
-            if (put == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes += put;
-        length -= (size_t)put;
-    }
-    return true;
-}
-
 bool replacement_flush(Replacement *replacement)
 {
-    int done = retry_interrupted([&] { return fsync(descriptor(replacement)); });
+    int done = retry_interrupted([&] { return fsync(descriptor(replacement->handle)); });
     int error = errno;
     // Not retried on EINTR: the descriptor is gone either way, and what
     // it wrote is on the disk.
-    bool closed = close(descriptor(replacement)) == 0 || errno == EINTR;
+    bool closed = close(descriptor(replacement->handle)) == 0 || errno == EINTR;
     replacement->handle = -1;
     if (done != 0)
         errno = error;
@@ -99,7 +80,7 @@ bool replacement_rename(Replacement *replacement)
 void replacement_discard(Replacement *replacement)
 {
     if (replacement->handle >= 0)
-        close(descriptor(replacement));
+        close(descriptor(replacement->handle));
     replacement->handle = -1;
     unlink(replacement->path);
 }

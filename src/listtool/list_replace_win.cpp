@@ -48,21 +48,6 @@ bool replacement_create(Replacement *replacement, const char *list_path, DicFile
     return false;
 }
 
-bool replacement_write(Replacement *replacement, const char *bytes, size_t length)
-{
-    while (length > 0) {
-        DWORD wanted = length < 0x10000000 ? (DWORD)length : 0x10000000;
-        DWORD put = 0;
-        if (!WriteFile(file_handle(replacement), bytes, wanted, &put, nullptr) || put == 0) {
-            set_errno();
-            return false;
-        }
-        bytes += put;
-        length -= put;
-    }
-    return true;
-}
-
 bool replacement_flush(Replacement *replacement)
 {
     bool flushed = FlushFileBuffers(file_handle(replacement)) != 0;

@@ -58,12 +58,14 @@ static bool write_new_list(void *replacement, const char *bytes, size_t length)
     return replacement_write((Replacement *)replacement, bytes, length);
 }
 
-static ListSource file_source(DicFile *file)
+// The list as a source; false when its size cannot be had.
+static bool file_source(DicFile *file, ListSource *source)
 {
     uint64_t size;
     if (!dic_file_size(file, &size))
-        size = 0;
-    return {read_list, file, size};
+        return false;
+    *source = {read_list, file, size};
+    return true;
 }
 
 // Says why an edit failed; false when it did.
@@ -100,11 +102,14 @@ static RewriteResult replace_list(ListRewrite *rewrite, ListEdit edit, void *con
                  rewrite->path, strerror(errno));
         return RewriteResult::failed;
     }
-    ListSource source = file_source(&rewrite->file);
-    source.stop = signal_caught;
+    ListSource source;
     bool changed = false;
     errno = 0;
-    EditResult edited = edit(source, {write_new_list, &replacement}, context, &changed);
+    EditResult edited = EditResult::read_failed;
+    if (file_source(&rewrite->file, &source)) {
+        source.stop = signal_caught;
+        edited = edit(source, {write_new_list, &replacement}, context, &changed);
+    }
     int error = errno;
     RewriteResult result = RewriteResult::done;
     if (edited == EditResult::stopped)
@@ -152,7 +157,10 @@ RewriteResult list_dry_run(const char *path, ListEdit edit, void *context)
     if (!open_list_for_reading(&file, path))
         return RewriteResult::failed;
     bool changed = false;
-    EditResult edited = edit(file_source(&file), {nullptr, nullptr}, context, &changed);
+    ListSource source;
+    EditResult edited = EditResult::read_failed;
+    if (file_source(&file, &source))
+        edited = edit(source, {nullptr, nullptr}, context, &changed);
     dic_file_close(&file);
     return edit_went(edited, path, 0) ? RewriteResult::done : RewriteResult::failed;
 }

@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "remove.h"
 #include "show.h"
+#include "signal_policy.h"
 #include "wordlist.h"
 
 // The usage and the help, each one text for the translators; no line
@@ -76,11 +77,12 @@ static const char *help_text()
               "               and named.  Exit status 0 when done, 2 on failure.\n"
               "  --drop-unmendable  drops those words too\n"
               "\n"
-              "Both wait for the list's lock, write the new list beside it and rename it\n"
-              "over dic.txt, unless nothing changes; --dry-run says what would change.\n"
-              "Only the list's owner or root may rewrite it, and not while it has\n"
-              "another hard link.  Stopped by a signal, import, remove and fix leave\n"
-              "the list as it was and exit with 128 + its number.\n"
+              "remove and fix wait for the list's lock, write the new list beside it and\n"
+              "rename it over dic.txt, unless nothing changes; --dry-run says what would\n"
+              "change.  Only the list's owner or root may rewrite it, and not while it\n"
+              "has another hard link.  Stopped by a signal, import, remove and fix leave\n"
+              "the list as it was and end by that signal, which a shell reports as\n"
+              "128 + its number.\n"
               "\n"
               "--help         shows this text\n"
               "--version      shows the version\n");
@@ -89,10 +91,9 @@ static const char *help_text()
 // The format is translated here; xgettext knows usage_error as a keyword.
 static int usage_error(const char *format, const char *what)
 {
-    fflush(stdout);
-    print_to(stderr, "wordguess-list: ");
-    print_to(stderr, tr(format), what);
-    print_to(stderr, "%s", tr(" (see wordguess-list --help)\n"));
+    char reason[1024];
+    snprintf(reason, sizeof reason, tr(format), what);
+    print_to(stderr, "wordguess-list: %s%s", reason, tr(" (see wordguess-list --help)\n"));
     return 2;
 }
 
@@ -294,9 +295,8 @@ static int show_command(int argc, char **argv)
     return run_show(path, numbered);
 }
 
-int main(int argc, char **argv)
+static int run_command(int argc, char **argv)
 {
-    messages_init();
     if (argc < 2) {
         print_to(stderr, "%s", usage_text());
         return 2;
@@ -321,4 +321,16 @@ int main(int argc, char **argv)
     if (command[0] == '-')
         return usage_error("unknown option %s", command);
     return usage_error("unknown command %s", command);
+}
+
+int main(int argc, char **argv)
+{
+    messages_init();
+    signal_ignore_file_size_limit();
+    int status = run_command(argc, argv);
+    if (!output_flush()) {
+        complain("%s: %s", tr("standard output"), system_reason());
+        return 2;
+    }
+    return status;
 }

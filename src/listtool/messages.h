@@ -5,7 +5,8 @@
 
 // Chooses the language once, before the first text: on POSIX from the
 // locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE), with the catalogue in
-// WORDGUESS_LOCALEDIR of the environment, else where it is installed; on
+// WORDGUESS_LOCALEDIR of the environment, else in share/locale beside the
+// program's bin/, else where the configure meant it to be installed; on
 // Windows from the user's display language.
 void messages_init();
 

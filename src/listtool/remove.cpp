@@ -10,6 +10,7 @@
 #include "interrupt.h"
 #include "list_edits.h"
 #include "list_files.h"
+#include "list_output.h"
 #include "list_platform.h"
 #include "list_rewrite.h"
 #include "messages.h"
@@ -171,14 +172,14 @@ static bool print_summary(const RemoveOptions &options, const std::vector<size_t
     }
     const bool dry = options.dry_run;
     if (missing.empty())
-        printf(dry ? tr("%s: would remove %s\n") : tr("%s: removed %s\n"), DIC_FILE,
+        print_to(stdout, dry ? tr("%s: would remove %s\n") : tr("%s: removed %s\n"), DIC_FILE,
                counts.c_str());
     else if (counts.empty())
-        printf(dry ? tr("%s: would remove nothing; not in the list: %s\n")
+        print_to(stdout, dry ? tr("%s: would remove nothing; not in the list: %s\n")
                    : tr("%s: removed nothing; not in the list: %s\n"),
                DIC_FILE, missing.c_str());
     else
-        printf(dry ? tr("%s: would remove %s; not in the list: %s\n")
+        print_to(stdout, dry ? tr("%s: would remove %s; not in the list: %s\n")
                    : tr("%s: removed %s; not in the list: %s\n"),
                DIC_FILE, counts.c_str(), missing.c_str());
     return missing.empty();

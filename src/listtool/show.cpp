@@ -101,9 +101,5 @@ int run_show(const char *path, bool numbered)
         complain("%s: read error: %s", list_name(path), reason);
         return 2;
     }
-    if (fflush(stdout) != 0) {
-        complain("%s: %s", tr("standard output"), system_reason());
-        return 2;
-    }
-    return 0;
+    return 0;  // a failure to write the words is told as the program ends
 }

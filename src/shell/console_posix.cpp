@@ -22,6 +22,7 @@
 #include "line_drawing.h"
 #include "screen_output.h"
 #include "terminal_posix.h"
+#include "write_all.h"
 
 // The console's own state on POSIX.
 struct PosixConsole {
@@ -59,7 +60,7 @@ void platform_write_stdout(const char *bytes, size_t length)
 {
     take_terminal();
     if (!platform_stdout_is_terminal()) {
-        write_fully(STDOUT_FILENO, bytes, length);
+        write_all(STDOUT_FILENO, bytes, length);
         keep_prompt(bytes, length);  // perhaps shown: never drawn over
         return;
     }

@@ -13,6 +13,7 @@
 
 #include "control_bytes.h"
 #include "cp949.h"
+#include "write_all.h"
 
 static bool is_console(HANDLE handle)
 {
@@ -187,14 +188,7 @@ void platform_write_stdout(const char *bytes, size_t length)
         write_console(out, bytes, length);
         return;
     }
-    while (length > 0) {
-        DWORD put = 0;
-        DWORD chunk = length < 0x10000000 ? (DWORD)length : 0x10000000;
-        if (!WriteFile(out, bytes, chunk, &put, nullptr) || put == 0)
-            return;  // nowhere to show it; the game goes on regardless
-        bytes += put;
-        length -= put;
-    }
+    write_all((intptr_t)out, bytes, length);  // failed: nowhere to show it; the game goes on
 }
 
 void platform_flush_stdout()

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "interrupted.h"
+#include "signal_policy.h"
+#include "write_all.h"
 
 // Not a mode: a change of settings under way, which may or may not have
 // reached the terminal.  A handler puts the settings found back then.
@@ -49,17 +51,6 @@ static SignalFlags flags;
 
 static const char ENTER_ALTERNATE_SCREEN[] = "\x1b[?1049h";
 static const char LEAVE_ALTERNATE_SCREEN[] = "\x1b[?1049l";
-
-void write_fully(int fd, const char *bytes, size_t length)
-{
-    while (length > 0) {
-        ssize_t put = retry_interrupted([&] { return write(fd, bytes, length); });
-        if (put <= 0)
-            return;  // nowhere to show it; the game goes on regardless
-        bytes += (size_t)put;
-        length -= (size_t)put;
-    }
-}
 
 static void hold_signals(sigset_t *before)
 {
@@ -105,28 +96,16 @@ static void put_back()
         terminal.applied_mode = MODE_AS_FOUND;
     }
     if (terminal.on_alternate_screen) {
-        write_fully(terminal.screen_fd, LEAVE_ALTERNATE_SCREEN, sizeof LEAVE_ALTERNATE_SCREEN - 1);
+        write_all(terminal.screen_fd, LEAVE_ALTERNATE_SCREEN, sizeof LEAVE_ALTERNATE_SCREEN - 1);
         terminal.on_alternate_screen = 0;
     }
-}
-
-static void reraise(int signal_number)
-{
-    signal(signal_number, SIG_DFL);
-    sigset_t just_this;
-    sigemptyset(&just_this);
-    sigaddset(&just_this, signal_number);
-    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-    raise(signal_number);
 }
 
 static void on_fatal_signal(int signal_number)
 {
     put_back();
-    reraise(signal_number);  // ends the process, with a core where due
+    signal_take_default(signal_number);  // ends the process, with a core where due
 }
-
-static void install_handler(int signal_number, void (*handler)(int));
 
 // Ctrl+Z: the terminal goes back as found, then the process stops.  Once
 // continued the program takes the terminal again, outside the handler,
@@ -135,9 +114,9 @@ static void on_stop_signal(int signal_number)
 {
     int saved_errno = errno;
     put_back();
-    reraise(signal_number);  // stops here until continued
+    signal_take_default(signal_number);  // stops here until continued
     // The default action is used up: the next stop must come here again.
-    install_handler(signal_number, on_stop_signal);
+    signal_catch(signal_number, on_stop_signal, false);
     flags.continued = 1;
     wake_reader();
     errno = saved_errno;
@@ -159,46 +138,6 @@ static void on_resize(int)
     errno = saved_errno;
 }
 
-static void install_handler(int signal_number, void (*handler)(int))
-{
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigfillset(&action.sa_mask);  // one handler at a time
-    // A read of keys must not go on waiting once the program is continued
-    // or the window resized, but return to see the resume or the resize.
-    // Every call the program makes that may wait is made again after EINTR.
-    bool interrupts = signal_number == SIGCONT || signal_number == SIGWINCH;
-    action.sa_flags = interrupts ? 0 : SA_RESTART;
-    sigaction(signal_number, &action, nullptr);
-}
-
-// Installs handler only where the signal's action is the default: one
-// ignored, or caught by a handler set before the program ran (a
-// sanitizer's, a profiler's), stays as whoever set it wanted.
-static void catch_if_default(int signal_number, void (*handler)(int))
-{
-    struct sigaction previous;
-    if (sigaction(signal_number, nullptr, &previous) != 0)
-        return;  // not a signal the process may catch
-    if ((previous.sa_flags & SA_SIGINFO) || previous.sa_handler != SIG_DFL)
-        return;
-    install_handler(signal_number, handler);
-}
-
-// The signals whose default action is not to end the process, and those
-// that cannot be caught.  SIGTTIN and SIGTTOU keep their default action:
-// the stop that keeps a program in the background off the terminal.
-static bool leaves_the_process_running(int signal_number)
-{
-    switch (signal_number) {
-    case SIGKILL: case SIGSTOP: case SIGTSTP: case SIGTTIN: case SIGTTOU:
-    case SIGCONT: case SIGCHLD: case SIGURG: case SIGWINCH:
-        return true;
-    default:
-        return false;
-    }
-}
-
 static void install_handlers()
 {
     static bool installed;
@@ -215,12 +154,15 @@ static void install_handlers()
         terminal.wake_fds[1] = fds[1];
     }
     for (int signal_number = 1; signal_number < NSIG; signal_number++) {
-        if (!leaves_the_process_running(signal_number))
-            catch_if_default(signal_number, on_fatal_signal);
+        if (signal_ends_process(signal_number))
+            signal_catch_if_default(signal_number, on_fatal_signal, false);
     }
-    catch_if_default(SIGTSTP, on_stop_signal);
-    catch_if_default(SIGCONT, on_continue);
-    catch_if_default(SIGWINCH, on_resize);
+    // A read of keys must not go on waiting once the program is continued
+    // or the window resized, but return to see the resume or the resize.
+    // Every call the program makes that may wait is made again after EINTR.
+    signal_catch_if_default(SIGTSTP, on_stop_signal, false);
+    signal_catch_if_default(SIGCONT, on_continue, true);
+    signal_catch_if_default(SIGWINCH, on_resize, true);
 }
 
 // The settings of each mode, made from those found.  Output processing is
@@ -311,7 +253,7 @@ static bool claim_terminal()
     if (terminal.wants_alternate_screen && !terminal.on_alternate_screen) {
         sigset_t before;
         hold_signals(&before);
-        write_fully(terminal.screen_fd, ENTER_ALTERNATE_SCREEN, sizeof ENTER_ALTERNATE_SCREEN - 1);
+        write_all(terminal.screen_fd, ENTER_ALTERNATE_SCREEN, sizeof ENTER_ALTERNATE_SCREEN - 1);
         terminal.on_alternate_screen = 1;
         release_signals(&before);
     }
@@ -471,5 +413,5 @@ void terminal_write(const char *bytes, size_t length)
 {
     int fd = echo_fd();
     if (fd >= 0 && length > 0 && claim_terminal())
-        write_fully(fd, bytes, length);
+        write_all(fd, bytes, length);
 }

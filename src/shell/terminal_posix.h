@@ -65,7 +65,3 @@ bool terminal_adds_cr();
 // nowhere when there is none.  From the background the program stops
 // first, until it is continued in the foreground.
 void terminal_write(const char *bytes, size_t length);
-
-// Writes all the bytes to fd, going on after a signal; gives up on an
-// error, since there is nowhere to report it.  Safe in a signal handler.
-void write_fully(int fd, const char *bytes, size_t length);

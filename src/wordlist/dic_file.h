@@ -13,7 +13,6 @@
 // Calls interrupted by a signal are made again, never reported.
 #pragma once
 
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,13 +32,10 @@ bool dic_file_open_for_reading(DicFile *file, const char *path);
 // meanwhile is not followed onto the file it took away.  False when the file cannot be
 // opened so, is no regular file, or cannot be locked; nothing stays open
 // then, and a file made by this call is gone again unless another copy
-// holds it (and may be adding to it).
+// holds it (and may be adding to it).  On POSIX the wait ends, false with
+// errno EINTR, once an ending signal is recorded (signal_record_endings),
+// whenever it came; on Windows it goes on.
 bool dic_file_open_locked(DicFile *file, const char *path, bool *created);
-
-// Set by a signal handler of the caller's: a wait for the lock that a
-// signal interrupts then fails instead of going on (POSIX; on Windows the
-// wait goes on).  The game never sets it.
-extern volatile std::sig_atomic_t dic_file_stop_waiting;
 
 // The file's size in bytes now.
 bool dic_file_size(DicFile *file, uint64_t *size);
@@ -51,9 +47,10 @@ bool dic_file_read_at(DicFile *file, uint64_t offset, char *buf, size_t size, si
 // Cuts the file to size bytes.
 bool dic_file_truncate(DicFile *file, uint64_t size);
 
-// Writes the bytes at the end of the file with one write, so that lines
-// written by others never come between them.  True only when all of them
-// were written; a short write leaves its part in the file.
+// Writes the bytes at the end of the file, with one write as a rule, so
+// that lines written by others never come between them.  True only when
+// all of them were written, else false with the reason in errno; a short
+// write leaves its part in the file.
 bool dic_file_append(DicFile *file, const char *bytes, size_t length);
 
 // Forces what was written to the file onto stable storage.

@@ -13,12 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "descriptor.h"
 #include "interrupted.h"
-
-static int descriptor(const DicFile *file)
-{
-    return (int)file->handle;
-}
+#include "signal_policy.h"
+#include "write_all.h"
 
 static int open_retrying(const char *path, int flags, mode_t mode = 0)
 {
@@ -40,33 +38,29 @@ bool dic_file_open_for_reading(DicFile *file, const char *path)
     return true;
 }
 
-// Opens path for adding; *created when this open made the file.
+// Opens path for adding; *created when this open made the file.  Made
+// afresh; else opened as it is; else, for a link to a missing file or a
+// file removed just now, made through the name.  Each open fails on to the
+// next only with the error that calls for it.
 static int open_for_adding(const char *path, bool *created)
 {
-    const int flags = O_RDWR | O_APPEND | O_CLOEXEC;
+    struct Attempt {
+        int flags;
+        int fails_on;  // the errno that sends it to the next attempt
+        bool creates;
+    };
+    static const Attempt ATTEMPTS[] = {
+        {O_CREAT | O_EXCL, EEXIST, true}, {0, ENOENT, false}, {O_CREAT, ENOENT, true}};
     for (int tries = 0; tries < 100; tries++) {
-        int fd = open_retrying(path, flags | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) {
-            *created = true;
-            return fd;
+        for (const Attempt &attempt : ATTEMPTS) {
+            int fd = open_retrying(path, O_RDWR | O_APPEND | O_CLOEXEC | attempt.flags, 0666);
+            if (fd >= 0) {
+                *created = attempt.creates;
+                return fd;
+            }
+            if (errno != attempt.fails_on)
+                return -1;
         }
-        if (errno != EEXIST)
-            return -1;
-        fd = open_retrying(path, flags);
-        if (fd >= 0) {
-            *created = false;
-            return fd;
-        }
-        if (errno != ENOENT)
-            return -1;
-        // A link to a missing file, or a file removed just now.
-        fd = open_retrying(path, flags | O_CREAT, 0666);
-        if (fd >= 0) {
-            *created = true;
-            return fd;
-        }
-        if (errno != ENOENT)
-            return -1;
     }
     return -1;
 }
@@ -92,20 +86,25 @@ static bool remove_if_empty(const char *path, int fd)
            stat(real, &named) == 0 && same_file(held, named) && unlink(real) == 0;
 }
 
-volatile std::sig_atomic_t dic_file_stop_waiting;
-
-static bool lock(int fd, int operation)
+static bool try_lock(int fd)
 {
-    // Retried by hand: a wait asked to stop ends, before it began too.
+    return retry_interrupted([&] { return flock(fd, LOCK_EX | LOCK_NB); }) == 0;
+}
+
+// The lock is tried without waiting, and the wait between tries is one
+// that any ending signal cuts short whenever it arrives: a blocking flock
+// would see a signal that came just before it only once the holder lets go.
+static bool lock(int fd)
+{
+    int pause_ms = 1;
     for (;;) {
-        if (dic_file_stop_waiting && !(operation & LOCK_NB)) {
-            errno = EINTR;
-            return false;
-        }
-        if (flock(fd, operation) == 0)
+        if (try_lock(fd))
             return true;
-        if (errno != EINTR)
+        if (errno != EWOULDBLOCK)
             return false;
+        if (signal_wait(-1, pause_ms) < 0)
+            return false;
+        pause_ms = pause_ms < 64 ? pause_ms * 2 : 100;
     }
 }
 
@@ -121,14 +120,14 @@ bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
 
         // A device or pipe would take the line and keep nothing.
         struct stat st;
-        bool locked = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock(fd, LOCK_EX);
+        bool locked = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock(fd);
         if (locked && names_file(path, fd)) {
             file->handle = fd;
             return true;
         }
         // Without the lock, a file made here is removed only when no other
         // copy holds it: that one may be saving into it.
-        if (*created && (locked || lock(fd, LOCK_EX | LOCK_NB)))
+        if (*created && (locked || try_lock(fd)))
             remove_if_empty(path, fd);
         close(fd);
         if (!locked)
@@ -140,7 +139,7 @@ bool dic_file_open_locked(DicFile *file, const char *path, bool *created)
 bool dic_file_size(DicFile *file, uint64_t *size)
 {
     struct stat st;
-    if (fstat(descriptor(file), &st) != 0 || st.st_size < 0)
+    if (fstat(descriptor(file->handle), &st) != 0 || st.st_size < 0)
         return false;
     *size = (uint64_t)st.st_size;
     return true;
@@ -150,7 +149,7 @@ bool dic_file_read_at(DicFile *file, uint64_t offset, char *buf, size_t size, si
 {
     if (offset > (uint64_t)INT64_MAX)
         return false;
-    ssize_t n = retry_interrupted([&] { return pread(descriptor(file), buf, size, (off_t)offset); });
+    ssize_t n = retry_interrupted([&] { return pread(descriptor(file->handle), buf, size, (off_t)offset); });
     if (n < 0)
         return false;
     *got = (size_t)n;
@@ -161,39 +160,19 @@ bool dic_file_truncate(DicFile *file, uint64_t size)
 {
     if (size > (uint64_t)INT64_MAX)
         return false;
-    return retry_interrupted([&] { return ftruncate(descriptor(file), (off_t)size); }) == 0;
-}
-
-// A write cut short gives no reason (a full disk, a size limit); the next
-// one does, in errno.  The signal a size limit sends is ignored meanwhile,
-// so that the program lives to take both writes back.
-static void learn_why_cut_short(int fd, const char *rest, size_t length)
-{
-    struct sigaction ignore = {}, previous;
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    errno = 0;
-    if (write(fd, rest, length) >= 0)
-        errno = 0;
-    int error = errno;
-    sigaction(SIGXFSZ, &previous, nullptr);
-    errno = error;
+    return retry_interrupted([&] { return ftruncate(descriptor(file->handle), (off_t)size); }) == 0;
 }
 
 bool dic_file_append(DicFile *file, const char *bytes, size_t length)
 {
-    // Interrupted before anything was written: trying again is still one write.
-    ssize_t put = retry_interrupted([&] { return write(descriptor(file), bytes, length); });
-    if (put >= 0 && (size_t)put < length) {
-        learn_why_cut_short(descriptor(file), bytes + put, length - (size_t)put);
-        return false;
-    }
-    return put >= 0;
+    // One write as a rule; one cut short (a full disk, a size limit) is
+    // continued to learn the reason.  The lock keeps other copies out.
+    return write_all(file->handle, bytes, length);
 }
 
 bool dic_file_sync(DicFile *file)
 {
-    return retry_interrupted([&] { return fdatasync(descriptor(file)); }) == 0;
+    return retry_interrupted([&] { return fdatasync(descriptor(file->handle)); }) == 0;
 }
 
 bool dic_file_sync_folder(const char *path)
@@ -222,13 +201,13 @@ bool dic_file_sync_folder(const char *path)
 
 bool dic_file_remove_if_empty(DicFile *file, const char *path)
 {
-    return remove_if_empty(path, descriptor(file));
+    return remove_if_empty(path, descriptor(file->handle));
 }
 
 bool dic_file_close(DicFile *file)
 {
     // Not retried on EINTR: the descriptor is gone either way.
-    int done = close(descriptor(file));
+    int done = close(descriptor(file->handle));
     file->handle = -1;
     return done == 0;
 }

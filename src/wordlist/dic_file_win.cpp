@@ -70,8 +70,6 @@ static bool lock(HANDLE handle, bool wait)
     return LockFileEx(handle, flags, 0, 1, 0, &range) != 0;
 }
 
-volatile std::sig_atomic_t dic_file_stop_waiting;
-
 // True when a copy that made the file removed it while this one waited.
 static bool delete_pending(HANDLE handle)
 {

@@ -14,9 +14,6 @@
 SaveResult save_word(char *word)
 {
     upper_word(word);
-    // Typed into the line, a 0x1A would hide it and every later line.
-    if (strchr(word, END_OF_CONTENT))
-        return SaveResult::not_saved;
 
     // A file that cannot be written still answers the duplicate check.
     ListAppend append;

@@ -1,5 +1,5 @@
 // wordguess's arguments: --help and --version answer and end, anything else
-// is refused with the usage; neither starts a game or touches a file.
+// is refused by name with the usage; neither starts a game or touches a file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,17 @@ using namespace dialogue;
 namespace {
 
 const char USAGE[] = "usage: wordguess [--help | --version]\n";
+
+// The refused argument named, then the usage.
+std::string unknown_option(const std::string &option)
+{
+    return "wordguess: unknown option '" + option + "'\n" + USAGE;
+}
+
+std::string unexpected_argument(const std::string &arg)
+{
+    return "wordguess: unexpected argument '" + arg + "'\n" + USAGE;
+}
 
 // A Windows build writes its line ends as CR LF before the console is set up.
 std::string without_cr(std::string text)
@@ -52,7 +63,7 @@ struct ArgumentsCase {
     std::vector<std::string> args;
     int exit_code;
     const char *out_begins;  // standard output begins with it
-    const char *err;         // all of standard error
+    std::string err;         // all of standard error
 };
 
 class CommandLine : public testing::TestWithParam<ArgumentsCase> {};
@@ -75,10 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CommandLine,
     testing::Values(ArgumentsCase{"Help", {"--help"}, 0, USAGE, ""},
                     ArgumentsCase{"Version", {"--version"}, 0, "wordguess " WORDGUESS_VERSION "\n", ""},
-                    ArgumentsCase{"ShortOption", {"-h"}, 2, "", USAGE},
-                    ArgumentsCase{"Word", {"play"}, 2, "", USAGE},
-                    ArgumentsCase{"Empty", {""}, 2, "", USAGE},
-                    ArgumentsCase{"HelpAndMore", {"--help", "x"}, 2, "", USAGE}),
+                    ArgumentsCase{"UnknownOption", {"--bogus"}, 2, "", unknown_option("--bogus")},
+                    ArgumentsCase{"ShortOption", {"-h"}, 2, "", unknown_option("-h")},
+                    ArgumentsCase{"OptionWithValue", {"--help=x"}, 2, "", unknown_option("--help=x")},
+                    ArgumentsCase{"Word", {"play"}, 2, "", unexpected_argument("play")},
+                    ArgumentsCase{"Empty", {""}, 2, "", unexpected_argument("")},
+                    ArgumentsCase{"Dash", {"-"}, 2, "", unexpected_argument("-")},
+                    ArgumentsCase{"HelpAndMore", {"--help", "x"}, 2, "", unexpected_argument("x")},
+                    ArgumentsCase{"HelpAndVersion", {"--help", "--version"}, 2, "",
+                                  unexpected_argument("--version")},
+                    ArgumentsCase{"VersionAndUnknown", {"--version", "-x"}, 2, "", unknown_option("-x")},
+                    ArgumentsCase{"UnknownFirst", {"-x", "--help"}, 2, "", unknown_option("-x")}),
     [](const testing::TestParamInfo<ArgumentsCase> &info) { return std::string(info.param.name); });
 
 // The version is the whole output; the help names both options, in ASCII,
@@ -95,6 +113,14 @@ TEST(CommandLine, HelpAndVersionWhole)
                             [](char c) { return c == '\n' || (c >= ' ' && c <= '~'); }))
         << help.out;
     EXPECT_EQ(help.out.back(), '\n');
+}
+
+// A help that could not be written is no help given.
+TEST(CommandLine, HelpToAFullDeviceFails)
+{
+    TempDir dir;
+    EXPECT_EQ(run_with(dir, {"--help"}, "exec \"$@\" >/dev/full").exit_code, 2);
+    EXPECT_EQ(run_with(dir, {"--version"}, "exec \"$@\" >/dev/full").exit_code, 2);
 }
 
 // No argument: the game, as ever.

@@ -18,6 +18,8 @@
 //   WORDGUESS_HOLD_MS=t           for t ms,
 //   WORDGUESS_HOLD_UNTIL=file     or until file exists (at most 60 s)
 //   WORDGUESS_HOLD_AT=n         or the n-th call is held so
+//                               (pselect, the waits for the lock and for
+//                               input, is held by name only)
 //   WORDGUESS_HOLD_NOTE=file    made when a hold begins, for whoever waits
 //                               to act on the held program
 //   WORDGUESS_FAULT_LOG_STDOUT=1 also "- stdout" for each write to
@@ -27,6 +29,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,6 +224,18 @@ int flock(int fd, int operation)
     if (is_watched(fd) && fails("flock"))
         return -1;
     return real_flock(fd, operation);
+}
+
+// The waits for the lock and for input: held when asked, never counted or
+// failed, so that a signal can come just as a wait begins.
+int pselect(int count, fd_set *readable, fd_set *writable, fd_set *errors,
+            const struct timespec *timeout, const sigset_t *mask)
+{
+    static auto real_pselect =
+        real<int (*)(int, fd_set *, fd_set *, fd_set *, const struct timespec *, const sigset_t *)>(
+            "pselect");
+    hold_if_asked("pselect", 0);
+    return real_pselect(count, readable, writable, errors, timeout, mask);
 }
 
 int fstat(int fd, struct stat *st)

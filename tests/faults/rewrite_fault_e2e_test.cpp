@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -165,8 +166,8 @@ TEST_P(ImportStopped, AfterTheFirstBatchTheListIsAsItWas)
     stopped.in_child = signal_when_held(logs.file("held"), logs.file("go"), dir.file("dic.txt"),
                                         c.signal_number);
     RunResult run = run_piped(stopped);
-    EXPECT_TRUE(run.exited) << "signal " << run.signal;
-    EXPECT_EQ(run.exit_code, 128 + c.signal_number);
+    // Killed by the signal, as its parent must see to stop a loop.
+    EXPECT_EQ(run.signal, c.signal_number) << "exit " << run.exit_code;
     EXPECT_EQ(run.out, std::string("wordguess-list: dic.txt: stopped by ") + c.signal_name +
                            "; the list is as it was\n");
     // The batch was there when the signal came, and is gone.
@@ -222,8 +223,7 @@ TEST_P(RewriteStopped, LeavesTheListAndNoNewOne)
     options.in_child = signal_when_held(logs.file("held"), logs.file("go"), dir.file("dic.txt"),
                                         c.signal_number);
     RunResult run = run_piped(options);
-    EXPECT_TRUE(run.exited) << "signal " << run.signal;
-    EXPECT_EQ(run.exit_code, 128 + c.signal_number);
+    EXPECT_EQ(run.signal, c.signal_number) << "exit " << run.exit_code;
     EXPECT_NE(run.out.find("stopped by"), std::string::npos) << run.out;
     EXPECT_EQ(dir.read("dic.txt"), before);
     EXPECT_EQ(others(dir), std::vector<std::string>{});
@@ -241,29 +241,106 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"RemoveClosingTheNewList", {"remove", "typo"}, "close", SIGTERM}),
     [](const testing::TestParamInfo<StepCase> &info) { return std::string(info.param.name); });
 
-// A list held by another copy all along: a signal that comes as the wait
-// for the lock begins ends it.
-TEST_F(RewriteFaults, SignalEndsTheWaitForAHeldLock)
+// A wait for the list's lock, held by another copy all along, or for input
+// that never ends: a signal ends it whenever it comes, before the wait or
+// just as it begins (the program held between its look for a signal and
+// the wait itself).
+struct WaitCase {
+    const char *name;
+    std::vector<std::string> args;
+    const char *held_call;
+    bool lock_held;
+};
+
+void PrintTo(const WaitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SignalEndsAWait : public testing::TestWithParam<WaitCase> {
+protected:
+    void SetUp() override
+    {
+        if (auto why = shim_unusable())
+            GTEST_SKIP() << *why;
+    }
+};
+
+TEST_P(SignalEndsAWait, AtOnceWithTheListAsItWas)
+{
+    const WaitCase &c = GetParam();
+    TempDir dir, logs;
+    dir.write("dic.txt", "pear\r\n");
+    dir.write("words.txt", "PLUM\n");
+    int holder = -1;
+    if (c.lock_held) {
+        holder = open(dir.file("dic.txt").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    }
+    RunOptions options = list_options(dir.path(), c.args);
+    options.env.push_back("LD_PRELOAD=" + shim_preload());
+    options.env.push_back(std::string("WORDGUESS_HOLD_ON=") + c.held_call);
+    options.env.push_back("WORDGUESS_HOLD_NOTE=" + logs.file("held"));
+    options.env.push_back("WORDGUESS_HOLD_UNTIL=" + logs.file("go"));
+    std::function<void()> signal_it = signal_when_held(logs.file("held"), logs.file("go"),
+                                                       dir.file("dic.txt"), SIGINT);
+    options.in_child = [signal_it] {
+        // Standard input whose writer is the program itself: it never ends.
+        int fds[2];
+        if (pipe(fds) == 0)
+            dup2(fds[0], STDIN_FILENO);
+        signal_it();
+    };
+    options.timeout_ms = 20000;
+    RunResult run = run_piped(options);
+    if (holder >= 0)
+        close(holder);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.signal, SIGINT);
+    EXPECT_EQ(run.out, "wordguess-list: dic.txt: stopped by SIGINT; the list is as it was\n");
+    EXPECT_EQ(dir.read("dic.txt"), "pear\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SignalEndsAWait,
+    testing::Values(WaitCase{"FixBeforeTheLockWait", {"fix"}, "fstat", true},
+                    WaitCase{"FixAsTheLockWaitBegins", {"fix"}, "pselect", true},
+                    WaitCase{"ImportAsTheLockWaitBegins", {"import", "words.txt"}, "pselect", true},
+                    WaitCase{"ImportAsTheWaitForInputBegins", {"import"}, "pselect", false}),
+    [](const testing::TestParamInfo<WaitCase> &info) { return std::string(info.param.name); });
+
+// A signal ignored when the import started stays ignored: the import
+// goes on waiting for the lock and finishes once it is let go.
+TEST_F(RewriteFaults, AnIgnoredHangupChangesNothing)
 {
     TempDir dir, logs;
     dir.write("dic.txt", "pear\r\n");
+    dir.write("words.txt", "PLUM\n");
     int holder = open(dir.file("dic.txt").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
-    RunOptions options = list_options(dir.path(), {"fix"});
+    RunOptions options = list_options(dir.path(), {"import", "words.txt"});
     options.env.push_back("LD_PRELOAD=" + shim_preload());
-    options.env.push_back("WORDGUESS_HOLD_ON=fstat");  // just before the lock
+    options.env.push_back("WORDGUESS_HOLD_ON=pselect");
     options.env.push_back("WORDGUESS_HOLD_NOTE=" + logs.file("held"));
     options.env.push_back("WORDGUESS_HOLD_UNTIL=" + logs.file("go"));
-    options.in_child = signal_when_held(logs.file("held"), logs.file("go"), dir.file("dic.txt"),
-                                        SIGINT);
-    options.timeout_ms = 20000;
-    RunResult run = run_piped(options);
+    std::function<void()> hang_up = signal_when_held(logs.file("held"), logs.file("go"),
+                                                     dir.file("dic.txt"), SIGHUP);
+    options.in_child = [hang_up] {
+        signal(SIGHUP, SIG_IGN);  // as nohup starts it
+        hang_up();
+    };
+    PipeSession session(options);
+    // Let the lock go once the hangup was sent.
+    for (int i = 0; i < 2000 && !logs.exists("go"); i++)
+        usleep(10000);
+    ASSERT_TRUE(logs.exists("go"));
     close(holder);
-    EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(run.exit_code, 130);
-    EXPECT_EQ(run.out, "wordguess-list: dic.txt: stopped by SIGINT; the list is as it was\n");
-    EXPECT_EQ(dir.read("dic.txt"), "pear\r\n");
+    ASSERT_TRUE(session.wait_exit(20000));
+    EXPECT_TRUE(session.result().exited) << "signal " << session.result().signal;
+    EXPECT_EQ(session.result().exit_code, 0) << session.result().out;
+    EXPECT_EQ(dir.read("dic.txt"), "pear\r\nPLUM\r\n");
 }
 
 // Every call the rewrite makes, failing in turn with each error it can

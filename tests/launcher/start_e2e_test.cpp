@@ -202,28 +202,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 const char USAGE[] = "usage: wordguess-start [--wait-on-error | --help | --version]\n";
 
+// The refused argument named, then the usage.
+std::string unknown_option(const std::string &option)
+{
+    return "wordguess-start: unknown option '" + option + "'\n" + USAGE;
+}
+
+std::string unexpected_argument(const std::string &arg)
+{
+    return "wordguess-start: unexpected argument '" + arg + "'\n" + USAGE;
+}
+
 struct ArgumentsCase {
     const char *name;
     std::vector<std::string> args;
     int exit_code;
-    const char *begins;  // what the output begins with
+    std::string begins;  // what the output begins with; all of it when refused
 };
 
 class StartArguments : public testing::TestWithParam<ArgumentsCase> {};
 
 // The help and the version are printed and the arguments it does not
-// know refused, all before the folder is made or any list copied.
+// know refused by name, all before the folder is made or any list copied.
 TEST_P(StartArguments, AnsweredWithoutTouchingAFile)
 {
     const ArgumentsCase &c = GetParam();
     TempDir dir;
     RunResult run = run_start(dir, {"HOME=@"}, "3\n", c.args);
-    EXPECT_EQ(run.out.substr(0, strlen(c.begins)), c.begins) << run.out;
+    EXPECT_EQ(run.out.substr(0, c.begins.size()), c.begins) << run.out;
     EXPECT_EQ(run.out.find(MENU_PROMPT), std::string::npos) << run.out;
     EXPECT_EQ(run.exit_code, c.exit_code);
     EXPECT_FALSE(dir.exists(".local"));
     if (c.exit_code != 0) {
-        EXPECT_EQ(run.out, USAGE);
+        EXPECT_EQ(run.out, c.begins);
     }
 }
 
@@ -232,11 +243,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ArgumentsCase{"Help", {"--help"}, 0, USAGE},
         ArgumentsCase{"Version", {"--version"}, 0, "wordguess-start " WORDGUESS_VERSION "\n"},
-        ArgumentsCase{"UnknownOption", {"-h"}, REFUSED, USAGE},
-        ArgumentsCase{"Word", {"play"}, REFUSED, USAGE},
-        ArgumentsCase{"HelpAndMore", {"--help", "--version"}, REFUSED, USAGE},
-        ArgumentsCase{"WaitTwice", {"--wait-on-error", "--wait-on-error"}, REFUSED, USAGE}),
+        ArgumentsCase{"UnknownOption", {"--bogus"}, REFUSED, unknown_option("--bogus")},
+        ArgumentsCase{"ShortOption", {"-h"}, REFUSED, unknown_option("-h")},
+        ArgumentsCase{"Word", {"play"}, REFUSED, unexpected_argument("play")},
+        ArgumentsCase{"Empty", {""}, REFUSED, unexpected_argument("")},
+        ArgumentsCase{"Dash", {"-"}, REFUSED, unexpected_argument("-")},
+        ArgumentsCase{"HelpAndMore", {"--help", "--version"}, REFUSED,
+                      unexpected_argument("--version")},
+        ArgumentsCase{"WaitTwice", {"--wait-on-error", "--wait-on-error"}, REFUSED,
+                      unexpected_argument("--wait-on-error")},
+        ArgumentsCase{"WaitAndUnknown", {"--wait-on-error", "-x"}, REFUSED, unknown_option("-x")},
+        ArgumentsCase{"UnknownFirst", {"-x", "--help"}, REFUSED, unknown_option("-x")},
+        // A format's own % is no conversion in the name.
+        ArgumentsCase{"Percent", {"--%s%n"}, REFUSED, unknown_option("--%s%n")}),
     [](const testing::TestParamInfo<ArgumentsCase> &info) { return std::string(info.param.name); });
+
+// Under a Korean locale the refusal and the usage are Korean.
+TEST(StartArguments, RefusedInKorean)
+{
+    TempDir dir;
+    const std::string usage = "사용법: wordguess-start [--wait-on-error | --help | --version]\n";
+    RunResult run = run_start(dir, {"HOME=@", "LANG=ko_KR.UTF-8"}, "", {"--bogus"});
+    EXPECT_EQ(run.out, "wordguess-start: 모르는 옵션 '--bogus'\n" + usage);
+    EXPECT_EQ(run.exit_code, REFUSED);
+    run = run_start(dir, {"HOME=@", "LANG=ko_KR.UTF-8"}, "", {"play"});
+    EXPECT_EQ(run.out, "wordguess-start: 받지 않는 인자 'play'\n" + usage);
+    EXPECT_EQ(run.exit_code, REFUSED);
+}
 
 TEST(StartArguments, HelpNamesEveryOption)
 {

@@ -116,9 +116,10 @@ TEST_P(PtyTerminalRestoreSignal, EndsByTheSignalWithTheTerminalGivenBack)
     EXPECT_TRUE(terminal_as_found(pty.terminal_settings()));
 }
 
+// Not SIGXFSZ: the game ignores it, so that a size limit fails the add.
 INSTANTIATE_TEST_SUITE_P(Signals, PtyTerminalRestoreSignal,
                          testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
-                                         SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                                         SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU,
                                          SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS,
                                          SIGTRAP, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN,
                                          SIGRTMIN + 1, SIGRTMAX),

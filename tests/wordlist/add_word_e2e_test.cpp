@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"TwoMarksAtTheEndRefused", "PEAR\r\n\x1A\x1A", "apple", NOT_SAVED,
                 "PEAR\r\n\x1A\x1A"},
         AddCase{"TypedMarkRefused", NO_FILE, "ap\x1Ale", NOT_SAVED, NO_FILE},
+        // After it, the mark would hide the word and every later line.
+        AddCase{"TypedMarkRefusedInAList", "PEAR\r\n", "AB\x1A" "CD", NOT_SAVED, "PEAR\r\n"},
         AddCase{"LongestLineStored", NO_FILE, A39, saved(std::string(39, 'A')),
                 std::string(39, 'A') + "\r\n"},
         AddCase{"LongerLineRefused", NO_FILE, A40, TOO_LONG, NO_FILE},
@@ -156,6 +158,31 @@ TEST_P(AddWordWriteFailure, IsNotSavedAndLeavesTheFile)
     EXPECT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(dir.read("dic.txt"), c.before);
+}
+
+// A size limit set as a shell's ulimit sets it, the signal it sends left
+// as it was: the game says the word was not saved and goes on.
+TEST(AddWordFailure, AtASizeLimitTheGameSaysSoAndGoesOn)
+{
+    TempDir dir;
+    std::string before;
+    while (before.size() < 16384)
+        before += "PEAR\r\n";
+    dir.write("dic.txt", before);
+    RunOptions options;
+    options.dir = dir.path();
+    options.input = "2\napple\n";
+    options.in_child = [] {
+        signal(SIGXFSZ, SIG_DFL);
+        struct rlimit size = {16384, 16384};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+            _exit(125);
+    };
+    RunResult run = run_piped(options);
+    EXPECT_EQ(run.out, one_add(NOT_SAVED));
+    EXPECT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(dir.read("dic.txt"), before);
 }
 
 // An add in which no byte can be written to the file.
