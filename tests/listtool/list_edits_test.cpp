@@ -22,7 +22,7 @@ std::string random_list(std::mt19937 &gen)
 {
     static const char *const PIECES[] = {
         "PEAR", "pear", "KIWI", " ", "\r", "\n", "\r\n", "\t", "\x1A", "\xEF\xBB\xBF",
-        "\xB0\xA1", "\xB0" "a", "\xFF\xFE", "\x01", "\x7F", "A",
+        "\xB0\xA1", "\xB0\x61", "\xFF\xFE", "\x01", "\x7F", "A",
         "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"};
     std::string list;
     size_t pieces = gen() % 60;
