@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
 build=build-fuzz
-targets=(word_reader scan_paths dialogue check lookup rewrite)
+targets=(word_reader scan_paths dialogue check lookup rewrite same_words)
 
 fuzzer_links() {
     echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }' |

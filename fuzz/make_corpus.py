@@ -89,6 +89,17 @@ LOOKUP = {
     "whole_block": b"\x0a",
 }
 
+# A same-words seed: the first byte picks the blocks' size (its low four
+# bits, modulo 13: 1, 2, 3, 7, 39, 40, 41, 63, 64, 65, 100, 4096 or
+# 64 KiB) and, by bit 7, white space before the list that puts it across
+# the end of the first 64 KiB block (bits 4 to 6: how far before it); the
+# rest is the list.
+SAME_WORDS = {
+    "blocks_of_one": b"\x00",
+    "blocks_of_forty": b"\x05",
+    "across_the_block_end": b"\xb7",
+}
+
 
 def main():
     for name, data in WORD_READER.items():
@@ -100,6 +111,9 @@ def main():
     for name, first in LOOKUP.items():
         for list_name, data in WORD_READER.items():
             write("lookup", name + "_" + list_name, first + data)
+    for name, first in SAME_WORDS.items():
+        for list_name, data in WORD_READER.items():
+            write("same_words", name + "_" + list_name, first + data)
     for name, (dic, stdin) in DIALOGUE.items():
         write("dialogue", name, dialogue_seed(dic, stdin))
 

@@ -18,5 +18,8 @@ echo "play.sh: building wordguess, wordguess-start and wordguess-list in $build"
 # cmake --install "$build" works from here.
 cmake -S "$repo" -B "$build" -DWORDGUESS_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
-# Choosing 3 in the menu ends the game with status 1; that is no failure.
-"$build/wordguess-start" || [ $? -eq 1 ]
+# The game takes this process's place, so the shell's job is the game
+# itself: a Ctrl+Z stops the game, which gives the terminal back first,
+# and not a script the shell would see stopped while the game still
+# writes.  Choosing 3 in the menu ends it with status 1, as always.
+exec "$build/wordguess-start"

@@ -16,12 +16,10 @@
 #include <unordered_map>
 
 #include "shared_hashes.h"
+#include "word_bytes.h"
 #include "word_kinds.h"
 #include "word_scan.h"
 #include "word_table.h"
-
-static const char SIGNATURE[] = "\xEF\xBB\xBF";
-static const size_t SIGNATURE_LENGTH = 3;
 
 // The block the split reads, and the CHUNK bytes it may read past; a copy
 // with each 0x1A a blank when it holds one.
@@ -422,9 +420,8 @@ struct FixPass {
         size_t cut = 0;
         // A word that comes first must not start as a signature does, or
         // the fixed list would start with one.
-        while (kept == 0 && length - cut >= SIGNATURE_LENGTH &&
-               memcmp(word + cut, SIGNATURE, SIGNATURE_LENGTH) == 0) {
-            cut += SIGNATURE_LENGTH;
+        while (kept == 0 && starts_with_signature(word + cut, length - cut)) {
+            cut += UTF8_SIGNATURE_SIZE;
             tally->signature++;
         }
         if (cut == length)
@@ -485,13 +482,11 @@ EditResult fix_list(const ListSource &source, const ListSink &sink, const FixOpt
                     FixTally *tally)
 {
     *tally = FixTally();
-    char head[SIGNATURE_LENGTH];
+    char head[UTF8_SIGNATURE_SIZE];
     size_t got = 0;
-    if (!source.read_at(source.context, 0, head, SIGNATURE_LENGTH, &got))
+    if (!source.read_at(source.context, 0, head, UTF8_SIGNATURE_SIZE, &got))
         return EditResult::read_failed;
-    uint64_t start = 0;
-    if (got == SIGNATURE_LENGTH && memcmp(head, SIGNATURE, SIGNATURE_LENGTH) == 0)
-        start = SIGNATURE_LENGTH;
+    uint64_t start = starts_with_signature(head, got) ? UTF8_SIGNATURE_SIZE : 0;
     Walk walk;
     Out *out = new Out();
     out->sink = &sink;

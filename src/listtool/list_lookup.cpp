@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "word_bytes.h"
 #include "word_scan.h"
 #include "wordlist.h"
 
@@ -129,8 +130,8 @@ bool look_up_list_in_blocks(DicFile *file, size_t block_size, const WordTable &t
             read = false;
             break;
         }
-        const void *mark = got > 0 ? memchr(block, END_OF_CONTENT, got) : nullptr;
-        size_t length = mark ? (size_t)((const unsigned char *)mark - block) : got;
+        size_t length = content_length(block, got);
+        bool mark = length < got;
         bool zeros = zero_near(pass, block, length);
         if (zeros) [[unlikely]]
             match_block<true>(&pass, block, length);
@@ -143,7 +144,7 @@ bool look_up_list_in_blocks(DicFile *file, size_t block_size, const WordTable &t
                 match_last<false>(&pass);
             lookup->whole = true;
             lookup->content_end = offset + length;
-            lookup->mark = mark != nullptr;
+            lookup->mark = mark;
             break;
         }
         offset += got;

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "word_bytes.h"
+
 // The bits below bit.
 static inline uint64_t below(unsigned bit)
 {
@@ -75,13 +77,12 @@ bool scan_list(DicFile *file, ListScan *scan, WordVisitor visit, BareCrVisitor b
             return false;
         if (got == 0)
             break;
-        if (scan->offset == 0 && got >= 3 && memcmp(block, "\xEF\xBB\xBF", 3) == 0)
+        if (scan->offset == 0 && starts_with_signature((const char *)block, got))
             scan->signature = true;
         if (!scan->content_over) {
-            const void *stop = memchr(block, END_OF_CONTENT, got);
-            size_t length = stop ? (size_t)((const unsigned char *)stop - block) : got;
+            size_t length = content_length(block, got);
             split_block(&scan->split, block, length, lines);
-            if (stop) {
+            if (length < got) {
                 scan->content_over = true;
                 scan->end_offset = scan->offset + length;
                 scan->end_line = scan->line;

@@ -129,6 +129,7 @@ size_t platform_read_stdin(char *buf, size_t size)
     take_terminal();
     if (platform_stdin_is_terminal())
         return read_edited(buf, size);
+    terminal_flush();  // the prompt is shown before the read waits
     return read_stdin(buf, size);
 }
 

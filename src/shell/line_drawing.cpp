@@ -200,7 +200,6 @@ static void draw_plain()
 
 static void draw_line()
 {
-    open_frame();
     switch (draw_style()) {
     case DRAW_WITH_PROMPT:
         draw_with_prompt();
@@ -212,7 +211,6 @@ static void draw_line()
         draw_plain();
         break;
     }
-    close_frame();
 }
 
 static bool same_view(const EditView &one, const EditView &other)
@@ -269,7 +267,7 @@ static void show_change(bool typed, const EditedLine *before_key, size_t cursor_
     draw_line();
 }
 
-static void draw_screen_in_frame(bool editing)
+void draw_screen_again(bool editing)
 {
     if (terminal_is_plain()) {
         if (editing) {
@@ -293,12 +291,6 @@ static void draw_screen_in_frame(bool editing)
         draw_line();
 }
 
-void draw_screen_again(bool editing)
-{
-    open_frame();
-    draw_screen_in_frame(editing);
-    close_frame();
-}
 
 // Feeds one key press to the drawing.editor and shows what it changed.
 static EditResult edit_with_key(const unsigned char *key, size_t length)

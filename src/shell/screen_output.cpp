@@ -12,9 +12,6 @@
 // The output to the terminal and what it is known to do.
 struct ScreenOutput {
     Cp949ToUtf8 conversion;  // a CP949 lead byte waiting for its trail byte
-    char frame[16384];       // bytes of the frames open, not yet written
-    size_t frame_length;
-    int frames_open;         // one within another
     int speaks_utf8 = -1;    // -1 until the locale is looked at
     int plain = -1;          // -1 until TERM is looked at
 };
@@ -49,33 +46,7 @@ bool terminal_is_plain()
 
 void put_out(const char *bytes, size_t length)
 {
-    if (output.frames_open == 0) {
-        terminal_write(bytes, length);
-        return;
-    }
-    if (output.frame_length + length > sizeof output.frame) {
-        terminal_write(output.frame, output.frame_length);
-        output.frame_length = 0;
-    }
-    if (length > sizeof output.frame) {
-        terminal_write(bytes, length);
-        return;
-    }
-    memcpy(output.frame + output.frame_length, bytes, length);
-    output.frame_length += length;
-}
-
-void open_frame()
-{
-    output.frames_open++;
-}
-
-void close_frame()
-{
-    if (--output.frames_open > 0)
-        return;
-    terminal_write(output.frame, output.frame_length);
-    output.frame_length = 0;
+    terminal_write(bytes, length);
 }
 
 void show(const char *bytes, size_t length)

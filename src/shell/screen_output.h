@@ -1,6 +1,5 @@
 // What goes out to a terminal: the program's text in the terminal's
-// encoding, gathered into frames that each go out in one write; and what
-// the terminal's name and locale say it can do.
+// encoding; and what the terminal's name and locale say it can do.
 #pragma once
 
 #include <cstddef>
@@ -29,10 +28,7 @@ void show(const char *bytes, size_t length);
 // Shows a lead byte still waiting for its trail byte, as the terminal can.
 void show_pending();
 
-// The program's own bytes (cursor moves, clears) to the terminal as they are.
+// The program's own bytes (cursor moves, clears) to the terminal as they
+// are.  What is shown or put out goes out when the program next waits
+// (terminal_write).
 void put_out(const char *bytes, size_t length);
-
-// Between open_frame and close_frame what is shown or put out is gathered
-// and goes out in one write when the outermost frame closes.
-void open_frame();
-void close_frame();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
@@ -39,6 +40,9 @@ struct TerminalState {
     // a read waiting in poll on wake_fds[0] wakes up.
     volatile sig_atomic_t wake_fds[2] = {-1, -1};
     int echo_fd = -2;  // where typed text is shown; -2 until chosen
+    // Seen in the foreground, and neither stopped nor continued since:
+    // the terminal is the program's without asking again.
+    bool owned = false;
 };
 static TerminalState terminal;
 
@@ -48,6 +52,14 @@ struct SignalFlags {
     volatile sig_atomic_t resized;    // the window changed size
 };
 static SignalFlags flags;
+
+// What the program writes to the terminal, gathered until it next waits,
+// so that each screen goes out in one write.
+struct TerminalOutput {
+    char bytes[32768];
+    size_t length;
+};
+static TerminalOutput output;
 
 static const char ENTER_ALTERNATE_SCREEN[] = "\x1b[?1049h";
 static const char LEAVE_ALTERNATE_SCREEN[] = "\x1b[?1049l";
@@ -87,10 +99,22 @@ static bool set_settings(int fd, const struct termios *settings)
     return retry_interrupted([&] { return tcsetattr(fd, TCSANOW, settings); }) == 0;
 }
 
+static bool in_foreground(int fd)
+{
+    pid_t foreground = tcgetpgrp(fd);
+    return foreground < 0 || foreground == getpgrp();  // not our controlling terminal: ours
+}
+
 // Called with every signal held back, from handlers too: SIGTTOU held,
-// the kernel lets the change through.
+// the kernel would let a change through from the background too, so the
+// terminal is looked at first.  In the background it is left alone: it
+// belongs to another job, whose settings and screen were never the
+// program's to set.
 static void put_back()
 {
+    int fd = terminal.input_fd >= 0 ? (int)terminal.input_fd : (int)terminal.screen_fd;
+    if (fd >= 0 && !in_foreground(fd))
+        return;
     if (terminal.applied_mode != MODE_AS_FOUND) {
         set_settings(terminal.input_fd, &terminal.settings[MODE_AS_FOUND]);
         terminal.applied_mode = MODE_AS_FOUND;
@@ -206,50 +230,50 @@ static int echo_fd()
     return terminal.echo_fd;
 }
 
-static bool in_foreground(int fd)
+// Sets the settings of mode on the terminal keys come from.  False when
+// they could not be set; the mode recorded is then the one before, so that
+// a handler never puts back settings the program did not change.
+static bool apply_mode(int mode)
 {
-    pid_t foreground = tcgetpgrp(fd);
-    return foreground < 0 || foreground == getpgrp();  // not our controlling terminal: ours
-}
-
-// The settings the program wants in force: its own mode, or, before it
-// took the keys, whatever the terminal has.
-static bool wanted_settings(int fd, struct termios *settings)
-{
-    if (terminal.input_fd >= 0) {
-        *settings = terminal.settings[terminal.wanted_mode];
-        return true;
+    int before = terminal.applied_mode;
+    terminal.applied_mode = MODE_UNSURE;
+    if (!set_settings(terminal.input_fd, &terminal.settings[mode])) {
+        terminal.applied_mode = before;
+        return false;
     }
-    return tcgetattr(fd, settings) == 0;
+    terminal.applied_mode = mode;
+    return true;
 }
 
 // Makes sure the terminal is the program's before it writes to it or
-// changes its settings.  In the foreground, and not continued since it
-// last looked, the program has it.  Otherwise it sets the settings it
-// wants: the kernel's check, which stops the program in the background
-// until `fg`; then it takes the alternate screen back and notes that the
-// screen is to be drawn again.  False when the terminal cannot be had.
+// changes its settings.  Seen in the foreground once, and neither stopped
+// nor continued since, the program has it: it looks once, not before
+// every write.  Otherwise it sets the settings it wants: the kernel's
+// check, which stops the program in the background until `fg`; then it
+// takes the alternate screen back and notes that the screen is to be
+// drawn again.  False when the terminal cannot be had.
 static bool claim_terminal()
 {
     int fd = terminal.input_fd >= 0 ? (int)terminal.input_fd : echo_fd();
     if (fd < 0)
         return true;
     bool continued = flags.continued;
-    if (continued || !in_foreground(fd)) {
+    if (continued || (!terminal.owned && !in_foreground(fd))) {
+        terminal.owned = false;
         flags.continued = 0;
-        struct termios settings;
-        if (wanted_settings(fd, &settings)) {
-            if (terminal.input_fd >= 0)
-                terminal.applied_mode = MODE_UNSURE;
-            if (!set_settings(fd, &settings))
+        if (terminal.input_fd >= 0) {
+            if (!apply_mode(terminal.wanted_mode))
                 return false;
-            if (terminal.input_fd >= 0)
-                terminal.applied_mode = terminal.wanted_mode;
+        } else {
+            struct termios settings;
+            if (tcgetattr(fd, &settings) == 0 && !set_settings(fd, &settings))
+                return false;
         }
         if (continued || flags.continued)
             terminal.resumed = true;
         flags.continued = 0;
     }
+    terminal.owned = true;
     if (terminal.wants_alternate_screen && !terminal.on_alternate_screen) {
         sigset_t before;
         hold_signals(&before);
@@ -284,11 +308,8 @@ void terminal_set_mode(TerminalMode mode)
     if (terminal.input_fd < 0)
         return;
     terminal.wanted_mode = mode;
-    if (!claim_terminal() || terminal.applied_mode == mode)
-        return;
-    terminal.applied_mode = MODE_UNSURE;
-    if (set_settings(terminal.input_fd, &terminal.settings[mode]))
-        terminal.applied_mode = mode;
+    if (claim_terminal() && terminal.applied_mode != mode)
+        apply_mode(mode);
 }
 
 void terminal_take_screen()
@@ -303,6 +324,7 @@ void terminal_take_screen()
 
 void terminal_give_back()
 {
+    terminal_flush();
     sigset_t before;
     hold_signals(&before);
     terminal.wanted_mode = MODE_AS_FOUND;
@@ -354,6 +376,7 @@ int terminal_read_byte(int timeout_ms)
 {
     long long deadline = now_ms() + timeout_ms;
     while (pending.taken == pending.length) {
+        terminal_flush();  // what the program wrote is shown before it waits
         // A flag set after this check has written to the wake-up pipe too,
         // so the poll below returns at once.
         if (int event = pending_event())
@@ -409,9 +432,39 @@ bool terminal_adds_cr()
     return (found->c_oflag & OPOST) && (found->c_oflag & ONLCR);
 }
 
-void terminal_write(const char *bytes, size_t length)
+// Writes bytes whole in the foreground or not at all: a stop (Ctrl+Z) is
+// held back from the claim to the last byte, so that the shell cannot take
+// the terminal in between.  SIGTTOU is not held: it is what stops the
+// program in the background.
+static void write_owned(const char *bytes, size_t length)
 {
     int fd = echo_fd();
-    if (fd >= 0 && length > 0 && claim_terminal())
+    if (fd < 0 || length == 0)
+        return;
+    sigset_t stop, before;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &stop, &before);
+    if (claim_terminal())
         write_all(fd, bytes, length);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void terminal_flush()
+{
+    size_t length = output.length;
+    output.length = 0;
+    write_owned(output.bytes, length);
+}
+
+void terminal_write(const char *bytes, size_t length)
+{
+    if (output.length + length > sizeof output.bytes)
+        terminal_flush();
+    if (length > sizeof output.bytes) {
+        write_owned(bytes, length);
+        return;
+    }
+    memcpy(output.bytes + output.length, bytes, length);
+    output.length += length;
 }

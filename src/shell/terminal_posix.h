@@ -7,8 +7,9 @@
 // stop (Ctrl+Z), after which the program takes the terminal again once it
 // is back in the foreground.  A program in the background never writes to
 // the terminal nor changes its settings: the first time it would, the
-// kernel stops it (SIGTTOU, for the whole group) until `fg`.  Output to a
-// pipe or a file is never held.
+// kernel stops it (SIGTTOU, for the whole group) until `fg`; and what
+// would put the terminal back from the background leaves it alone, as
+// another job's.  Output to a pipe or a file is never held.
 #pragma once
 
 #include <cstddef>
@@ -62,6 +63,12 @@ bool terminal_adds_cr();
 
 // Shows bytes on the terminal typed text belongs to: standard output when
 // it is that terminal, else the controlling terminal opened for writing;
-// nowhere when there is none.  From the background the program stops
-// first, until it is continued in the foreground.
+// nowhere when there is none.  The bytes are gathered and go out when the
+// program next waits for a key (terminal_read_byte), pauses or gives the
+// terminal back (terminal_flush), or when too many are gathered.
 void terminal_write(const char *bytes, size_t length);
+
+// Writes what terminal_write gathered, in one write, whole in the
+// foreground or not at all.  From the background the program stops first,
+// until it is continued in the foreground.
+void terminal_flush();

@@ -6,9 +6,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "word_scan.h"
+#include "word_bytes.h"
 #include "wordlist.h"
-
 
 // A word of the list is compared as a string: bytes after a zero byte in
 // it do not count, but they still make it longer.
@@ -105,8 +104,7 @@ static bool searchable(const char *word, size_t length)
     if (length > LONGEST)
         return false;
     for (size_t i = 0; i < length; i++) {
-        unsigned char c = (unsigned char)word[i];
-        if (is_word_space(c) || c == END_OF_CONTENT)
+        if (is_word_break((unsigned char)word[i]))
             return false;
     }
     return true;
@@ -137,8 +135,8 @@ Lookup find_word_in_blocks(DicFile *file, const char *word, size_t block_size, L
         size_t got;
         if (!dic_file_read_at(file, offset, (char *)block, block_size, &got))
             return Lookup::unreadable;
-        const void *mark = memchr(block, END_OF_CONTENT, got);
-        size_t kept = mark ? (size_t)((const unsigned char *)mark - block) : got;
+        size_t kept = content_length(block, got);
+        bool mark = kept < got;
         s.len = carried + kept;
         s.last = mark || got == 0;
         memset(buf + 1 + s.len, ' ', 16);  // white space past the end, never a word byte
@@ -154,7 +152,7 @@ Lookup find_word_in_blocks(DicFile *file, const char *word, size_t block_size, L
             return Lookup::present;
         if (s.last) {
             end->content_end = offset + kept;
-            end->mark = mark != nullptr;
+            end->mark = mark;
             return Lookup::absent;
         }
         offset += got;

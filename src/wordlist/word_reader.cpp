@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "dic_file.h"
+#include "word_bytes.h"
+#include "word_scan.h"
 #include "wordlist.h"
-
 
 bool word_reader_open(WordReader *reader, const char *path)
 {
@@ -16,7 +17,7 @@ bool word_reader_open(WordReader *reader, const char *path)
     reader->failed = false;
     reader->pos = 0;
     reader->len = 0;
-    reader->block_size = sizeof reader->block;
+    reader->block_size = READ_BLOCK_SIZE;
     reader->scanner = Scanner::fast;
     reader->resume = WordScan();
     reader->mark_count = 0;
@@ -33,56 +34,50 @@ static bool refill(WordReader *reader)
     if (!dic_file_read_at(&reader->file, reader->offset, (char *)reader->block,
                           reader->block_size, &got))
         reader->failed = true;
-    reader->len = got;
+    memset(reader->block + got, 0, CHUNK);  // what the split reads past them
+    reader->len = content_length(reader->block, got);
     reader->offset += got;
-    if (reader->len == 0) {
+    if (reader->len < got || got == 0)
         reader->content_over = true;
-        return false;
-    }
-    const void *stop = memchr(reader->block, END_OF_CONTENT, reader->len);
-    if (stop) {
-        reader->len = (size_t)((const unsigned char *)stop - reader->block);
-        reader->content_over = true;
-    }
     return reader->len > 0;  // 0x1A may be the block's first byte
 }
 
-// Moves past the next word; copies it into word when it fits.  Returns
-// false when the content ends before a word starts.
-static bool next_word(WordReader *reader, char *word, size_t *length)
-{
-    *length = 0;
-    bool in_word = false;
-    for (;;) {
-        if (reader->pos == reader->len && !refill(reader))
-            return in_word && !reader->failed;  // a word cut by a failed read is none
-        unsigned char c = reader->block[reader->pos];
-        if (is_word_space(c)) {
-            if (in_word)
-                return true;
-            reader->pos++;
-            continue;
+// What split_block hands on, up to the first word that fits a buffer.
+struct FirstWord : WordsOnly {
+    char copy[WORD_SIZE];
+    size_t length;
+    bool found;
+
+    bool word(const unsigned char *bytes, size_t size, unsigned)
+    {
+        found = size < WORD_SIZE;  // a longer one is no word: on to the next
+        if (found) {
+            memcpy(copy, bytes, size);
+            length = size;
         }
-        if (*length < WORD_SIZE)
-            word[*length] = (char)c;
-        ++*length;
-        in_word = true;
-        reader->pos++;
+        return !found;
     }
-}
+};
 
 bool read_word(WordReader *reader, char *word)
 {
-    char found[WORD_SIZE];
-    size_t length;
-    while (next_word(reader, found, &length)) {
-        if (length < WORD_SIZE) {
-            memcpy(word, found, length);
-            word[length] = '\0';
-            return true;
+    FirstWord first;
+    first.found = false;
+    WordSplit split;
+    while (!first.found) {
+        if (reader->pos == reader->len && !refill(reader)) {
+            if (!reader->failed)  // a word cut by a failed read is none
+                split_end(&split, first);
+            break;
         }
+        reader->pos += split_block(&split, reader->block + reader->pos,
+                                   reader->len - reader->pos, first);
     }
-    return false;
+    if (!first.found)
+        return false;
+    memcpy(word, first.copy, first.length);
+    word[first.length] = '\0';
+    return true;
 }
 
 // Keeps the place the next block starts at, every mark_every blocks.

@@ -40,7 +40,7 @@ struct WordReader {
     ReadMark marks[READ_MARKS];
     size_t mark_count;
     size_t mark_every;  // blocks between two marks
-    unsigned char block[READ_BLOCK_SIZE];
+    unsigned char block[READ_BLOCK_SIZE + CHUNK];  // the split reads a chunk past the bytes
 };
 
 // Opens the file for reading; false when it cannot be opened.  A read

@@ -100,13 +100,9 @@ static inline void settle_chunk(WordScan *scan, uint64_t word)
 #endif
 
 // The words split_block hands on, counted, up to the target-th.
-struct WordCount {
+struct WordCount : WordsOnly {
     int64_t ended;
     int64_t target;
-
-    void chunk(const unsigned char *, size_t)
-    {
-    }
 
     bool word(const unsigned char *, size_t length, unsigned)
     {
@@ -140,7 +136,7 @@ static size_t split_counting(WordScan *scan, const unsigned char *bytes, size_t 
                              int64_t target)
 {
     WordSplit split = split_of(*scan);
-    WordCount count = {words_ended(*scan), target};
+    WordCount count = {{}, words_ended(*scan), target};
     size_t whole = length - length % CHUNK;
     size_t taken = split_block<WordCount, word_mask>(&split, bytes, whole, count);
     if (taken == whole && whole < length && count.ended < target) {
@@ -208,9 +204,9 @@ static void vector_count(WordScan *scan, const unsigned char *bytes, size_t leng
         s.count += (uint32_t)_mm_cvtsi128_si32(sums);
         s.count += (uint32_t)_mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
     }
-    for (; i < length; i++)
-        scan_byte(&s, bytes[i]);
     *scan = s;
+    if (i < length)
+        split_counting<word_byte_mask_vector>(scan, bytes + i, length - i, INT64_MAX);
 }
 #endif
 

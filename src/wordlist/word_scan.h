@@ -1,8 +1,8 @@
 // Splitting the list into words, one block of the file after another.
 //
-// A word is a maximal run of bytes other than the six white-space bytes
-// (0x09 to 0x0D, 0x20).  A word longer than 39 bytes does not fit a word
-// buffer and is no word at all: it is neither counted nor skipped as one.
+// A word is a maximal run of bytes other than white space (word_bytes.h).
+// A word longer than 39 bytes does not fit a word buffer and is no word
+// at all: it is neither counted nor skipped as one.
 //
 // Every pass over the list takes it CHUNK bytes at a time, classified at
 // once into a bit mask of word bytes.  split_block hands each word to an
@@ -21,15 +21,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "word_bytes.h"
 #include "wordlist.h"
 
 // The unit of every chunked pass: one bit of a 64-bit mask per byte.
 constexpr size_t CHUNK = 64;
-
-inline bool is_word_space(unsigned char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 // Where a count stands between two blocks.  A word is counted where it
 // starts and taken back as soon as it proves too long, so a block can end
@@ -40,10 +36,10 @@ struct WordScan {
 };
 
 enum class Scanner {
-    plain,     // byte by byte
+    plain,     // byte by byte, each asked of is_word_space: the tests' reference
     portable,  // split_block, the mask built with 64-bit arithmetic
     fast,      // the starts counted in the masks built with SSE2 where there is SSE2;
-               // the skip is split_block's
+               // a block's last part chunk and the skip are split_block's
 };
 
 // The words whose end the scan has passed.
@@ -180,6 +176,13 @@ inline void carry_word_bytes(WordSplit *split, const unsigned char *bytes, size_
 }
 
 using WordMask = uint64_t (*)(const unsigned char *);
+
+// The chunk call of an action that needs only the words.
+struct WordsOnly {
+    void chunk(const unsigned char *, size_t)
+    {
+    }
+};
 
 // Splits the next block of a stream into words, the first of them going on
 // with the word the block before ended in.  The block must be followed by

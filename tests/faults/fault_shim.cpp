@@ -26,6 +26,16 @@
 //                               standard output, to count them
 //   WORDGUESS_FAULT_LOG_SIZES=1 also "- wrote n" for each write watched,
 //                               with the bytes it was asked to write
+//   WORDGUESS_FAULT_RECORD=file every change the calls made, one line each,
+//                               for replaying power cuts (tests/powercut/):
+//     create <ino> <name>             a new file's name
+//     write <ino> <offset> <hex>      the bytes written, as many as went
+//     truncate <ino> <size>
+//     flush <ino>                     fsync or fdatasync that succeeded
+//     flush-folder                    fsync of the folder that succeeded
+//     rename <ino> <from> <to>, link <ino> <from> <to>, unlink <ino> <name>
+//     confirm                         WORDGUESS_FAULT_WATCH written
+//   Names are without their folder: the files watched share one.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,6 +64,7 @@ const char *fault_on;
 long pause_ms;
 Kind fault_kind = Kind::none;
 int log_fd = -1;
+int record_fd = -1;
 bool ready;
 
 template <typename F>
@@ -96,6 +107,11 @@ void setup()
         using open_fn = int (*)(const char *, int, ...);
         log_fd = real<open_fn>("open")(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     }
+    const char *record = getenv("WORDGUESS_FAULT_RECORD");
+    if (record) {
+        using open_fn = int (*)(const char *, int, ...);
+        record_fd = real<open_fn>("open")(record, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    }
 }
 
 void log_line(const char *text)
@@ -118,6 +134,103 @@ bool is_watched(int fd)
     return fd >= 0 && fd < MAX_FD && watched[fd] != NOT_WATCHED;
 }
 
+// The record of changes (WORDGUESS_FAULT_RECORD): lines built in a fixed
+// buffer and written in pieces, so that a write of any size fits.
+struct Record {
+    char text[4096];
+    size_t used = 0;
+
+    void flush()
+    {
+        if (used > 0)
+            real_write()(record_fd, text, used);
+        used = 0;
+    }
+    void add(const char *bytes, size_t length)
+    {
+        for (size_t i = 0; i < length; i++) {
+            if (used == sizeof text)
+                flush();
+            text[used++] = bytes[i];
+        }
+    }
+    void add(const char *words) { add(words, strlen(words)); }
+    void add_number(unsigned long long n)
+    {
+        char digits[32];
+        snprintf(digits, sizeof digits, " %llu", n);
+        add(digits);
+    }
+    void add_name(const char *path)
+    {
+        const char *slash = strrchr(path, '/');
+        add(" ");
+        add(slash ? slash + 1 : path);
+    }
+    void add_hex(const void *bytes, size_t length)
+    {
+        static const char DIGITS[] = "0123456789abcdef";
+        add(" ");
+        for (size_t i = 0; i < length; i++) {
+            unsigned char byte = ((const unsigned char *)bytes)[i];
+            char pair[2] = {DIGITS[byte >> 4], DIGITS[byte & 15]};
+            add(pair, 2);
+        }
+    }
+    void end()
+    {
+        add("\n");
+        flush();
+    }
+};
+
+bool recording()
+{
+    setup();
+    return record_fd >= 0;
+}
+
+// The file's inode number, or 0; statx, which no code here wraps.
+unsigned long long inode_of(int fd, const char *path)
+{
+    struct statx sx;
+    if (fd >= 0 ? statx(fd, "", AT_EMPTY_PATH, STATX_INO, &sx) != 0
+                : statx(AT_FDCWD, path, 0, STATX_INO, &sx) != 0)
+        return 0;
+    return sx.stx_ino;
+}
+
+void record_fd_change(const char *what, int fd)
+{
+    Record r;
+    r.add(what);
+    r.add_number(inode_of(fd, nullptr));
+    r.end();
+}
+
+void record_write(int fd, const void *bytes, size_t length, off_t offset)
+{
+    Record r;
+    r.add("write");
+    r.add_number(inode_of(fd, nullptr));
+    r.add_number((unsigned long long)offset);
+    r.add_hex(bytes, length);
+    r.end();
+}
+
+void record_names(const char *what, unsigned long long inode, const char *from, const char *to)
+{
+    Record r;
+    r.add(what);
+    r.add_number(inode);
+    r.add_name(from);
+    if (to)
+        r.add_name(to);
+    r.end();
+}
+
+void hold_now();
+
 // Holds the first call named WORDGUESS_HOLD_ON, or the call numbered
 // WORDGUESS_HOLD_AT, back, as asked.
 void hold_if_asked(const char *name, long n)
@@ -129,6 +242,13 @@ void hold_if_asked(const char *name, long n)
     if (held || !due)
         return;
     held = true;
+    hold_now();
+}
+
+// Makes WORDGUESS_HOLD_NOTE, then waits as WORDGUESS_HOLD_MS and
+// WORDGUESS_HOLD_UNTIL say.
+void hold_now()
+{
     if (const char *note = getenv("WORDGUESS_HOLD_NOTE")) {
         using open_fn = int (*)(const char *, int, ...);
         int fd = real<open_fn>("open")(note, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
@@ -189,9 +309,12 @@ int open_watched(const char *name, const char *path, int flags, mode_t mode)
     Kind kind = count_call(folder ? "open-folder" : name);
     if (kind != Kind::none && kind != Kind::short_count)
         return fail(kind);
+    bool was_there = recording() && (flags & O_CREAT) && inode_of(-1, path) != 0;
     int fd = real_open(path, flags, mode);
     if (fd >= 0 && fd < MAX_FD)
         watched[fd] = folder ? FOLDER : LIST_FILE;
+    if (fd >= 0 && recording() && (flags & O_CREAT) && !was_there)
+        record_names("create", inode_of(fd, nullptr), path, nullptr);
     return fd;
 }
 
@@ -292,7 +415,15 @@ int ftruncate(int fd, off_t size)
     static auto real_ftruncate = real<int (*)(int, off_t)>("ftruncate");
     if (is_watched(fd) && fails("ftruncate"))
         return -1;
-    return real_ftruncate(fd, size);
+    int done = real_ftruncate(fd, size);
+    if (done == 0 && is_watched(fd) && recording()) {
+        Record r;
+        r.add("truncate");
+        r.add_number(inode_of(fd, nullptr));
+        r.add_number((unsigned long long)size);
+        r.end();
+    }
+    return done;
 }
 
 ssize_t write(int fd, const void *bytes, size_t length)
@@ -300,8 +431,14 @@ ssize_t write(int fd, const void *bytes, size_t length)
     if (fd == STDOUT_FILENO) {
         setup();
         const char *watch = getenv("WORDGUESS_FAULT_WATCH");
-        if (watch && *watch && memmem(bytes, length, watch, strlen(watch)))
+        if (watch && *watch && memmem(bytes, length, watch, strlen(watch))) {
             log_line("- confirm\n");
+            if (recording()) {
+                Record r;
+                r.add("confirm");
+                r.end();
+            }
+        }
         const char *count = getenv("WORDGUESS_FAULT_LOG_STDOUT");
         if (count && strcmp(count, "1") == 0)
             log_line("- stdout\n");
@@ -319,7 +456,23 @@ ssize_t write(int fd, const void *bytes, size_t length)
         else if (kind != Kind::none && kind != Kind::short_count)
             return fail(kind);
     }
-    return real_write()(fd, bytes, length);
+    ssize_t put = real_write()(fd, bytes, length);
+    if (put > 0 && is_watched(fd) && watched[fd] == LIST_FILE && recording()) {
+        // Where it went: an appending descriptor writes at the end.
+        off_t after = lseek(fd, 0, SEEK_CUR);
+        record_write(fd, bytes, (size_t)put, after - put);
+    }
+    return put;
+}
+
+// Not counted: no fault is planted in it, only its change recorded.
+ssize_t pwrite(int fd, const void *bytes, size_t length, off_t offset)
+{
+    static auto real_pwrite = real<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite");
+    ssize_t put = real_pwrite(fd, bytes, length, offset);
+    if (put > 0 && is_watched(fd) && watched[fd] == LIST_FILE && recording())
+        record_write(fd, bytes, (size_t)put, offset);
+    return put;
 }
 
 int fsync(int fd)
@@ -327,7 +480,17 @@ int fsync(int fd)
     static auto real_fsync = real<int (*)(int)>("fsync");
     if (is_watched(fd) && fails(watched[fd] == FOLDER ? "fsync-folder" : "fsync"))
         return -1;
-    return real_fsync(fd);
+    int done = real_fsync(fd);
+    if (done == 0 && is_watched(fd) && recording()) {
+        if (watched[fd] == FOLDER) {
+            Record r;
+            r.add("flush-folder");
+            r.end();
+        } else {
+            record_fd_change("flush", fd);
+        }
+    }
+    return done;
 }
 
 int fdatasync(int fd)
@@ -335,7 +498,10 @@ int fdatasync(int fd)
     static auto real_fdatasync = real<int (*)(int)>("fdatasync");
     if (is_watched(fd) && fails("fdatasync"))
         return -1;
-    return real_fdatasync(fd);
+    int done = real_fdatasync(fd);
+    if (done == 0 && is_watched(fd) && watched[fd] == LIST_FILE && recording())
+        record_fd_change("flush", fd);
+    return done;
 }
 
 int unlink(const char *path)
@@ -343,15 +509,34 @@ int unlink(const char *path)
     static auto real_unlink = real<int (*)(const char *)>("unlink");
     if (is_list_path(path) && fails("unlink"))
         return -1;
-    return real_unlink(path);
+    unsigned long long inode = is_list_path(path) && recording() ? inode_of(-1, path) : 0;
+    int done = real_unlink(path);
+    if (done == 0 && is_list_path(path) && recording())
+        record_names("unlink", inode, path, nullptr);
+    return done;
+}
+
+// Not counted: no fault is planted in it, only its change recorded.
+int link(const char *from, const char *to)
+{
+    static auto real_link = real<int (*)(const char *, const char *)>("link");
+    int done = real_link(from, to);
+    if (done == 0 && (is_list_path(from) || is_list_path(to)) && recording())
+        record_names("link", inode_of(-1, to), from, to);
+    return done;
 }
 
 int rename(const char *from, const char *to)
 {
     static auto real_rename = real<int (*)(const char *, const char *)>("rename");
-    if ((is_list_path(from) || is_list_path(to)) && fails("rename"))
+    bool listed = is_list_path(from) || is_list_path(to);
+    if (listed && fails("rename"))
         return -1;
-    return real_rename(from, to);
+    unsigned long long inode = listed && recording() ? inode_of(-1, from) : 0;
+    int done = real_rename(from, to);
+    if (done == 0 && listed && recording())
+        record_names("rename", inode, from, to);
+    return done;
 }
 
 int fchmod(int fd, mode_t mode)
@@ -464,3 +649,72 @@ __attribute__((constructor)) void catch_before_main()
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// poll: the program's timed waits (the rest of an escape sequence), logged
+// and held on demand, so that a test acts inside such a wait for certain.
+//
+//   WORDGUESS_LOG_POLL=1          "- poll t" in the log for each poll with
+//                                 a timeout (t ms, t >= 0)
+//   WORDGUESS_HOLD_TIMED_POLL=1   the first of them is held back before it
+//                                 begins, as WORDGUESS_HOLD_NOTE and
+//                                 WORDGUESS_HOLD_UNTIL say; signals come in
+//                                 meanwhile as they would in the wait
+#include <poll.h>
+
+namespace {
+
+bool env_is_one(const char *name)
+{
+    const char *value = getenv(name);
+    return value && strcmp(value, "1") == 0;
+}
+
+void note_timed_poll(int timeout_ms)
+{
+    setup();
+    if (env_is_one("WORDGUESS_LOG_POLL")) {
+        char line[48];
+        snprintf(line, sizeof line, "- poll %d\n", timeout_ms);
+        log_line(line);
+    }
+    static bool held;
+    if (held || !env_is_one("WORDGUESS_HOLD_TIMED_POLL"))
+        return;
+    held = true;
+    hold_now();
+}
+
+}  // namespace
+
+extern "C" int poll(struct pollfd *fds, nfds_t count, int timeout_ms)
+{
+    using poll_fn = int (*)(struct pollfd *, nfds_t, int);
+    static poll_fn real_poll = real<poll_fn>("poll");
+    if (timeout_ms >= 0)
+        note_timed_poll(timeout_ms);
+    return real_poll(fds, count, timeout_ms);
+}
+
+// What poll becomes in a fortified build.
+extern "C" int __poll_chk(struct pollfd *fds, nfds_t count, int timeout_ms, size_t)
+{
+    return poll(fds, count, timeout_ms);
+}
+
+// ---------------------------------------------------------------------------
+// tcgetpgrp: how often the program asks whose the terminal is.
+//
+//   WORDGUESS_LOG_TCGETPGRP=1  "- tcgetpgrp" in the log for each call
+#include <termios.h>
+
+extern "C" pid_t tcgetpgrp(int fd)
+{
+    using tcgetpgrp_fn = pid_t (*)(int);
+    static tcgetpgrp_fn real_tcgetpgrp = real<tcgetpgrp_fn>("tcgetpgrp");
+    if (env_is_one("WORDGUESS_LOG_TCGETPGRP")) {
+        setup();
+        log_line("- tcgetpgrp\n");
+    }
+    return real_tcgetpgrp(fd);
+}

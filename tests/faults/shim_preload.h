@@ -5,15 +5,21 @@
 #include <optional>
 #include <string>
 
-// The LD_PRELOAD list that brings the shim.
-inline std::string shim_preload()
+// The LD_PRELOAD list that brings a library of the tests'.
+inline std::string preload_list(const std::string &library)
 {
 #if defined(WORDGUESS_SANITIZED)
     // The sanitizer's runtime must come first.
-    return std::string(WORDGUESS_ASAN_RUNTIME) + ":" + WORDGUESS_FAULT_SHIM;
+    return std::string(WORDGUESS_ASAN_RUNTIME) + ":" + library;
 #else
-    return WORDGUESS_FAULT_SHIM;
+    return library;
 #endif
+}
+
+// The LD_PRELOAD list that brings the shim.
+inline std::string shim_preload()
+{
+    return preload_list(WORDGUESS_FAULT_SHIM);
 }
 
 // Why the shim cannot reach the program (another build, or a sanitizer

@@ -172,6 +172,18 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"FixDropsUnmendable", "\x01\x02\xFF\xFE\x80junk\r\nPEAR\r\n\xB0" "a\r\n",
                  {"fix", "--drop-unmendable"}, "PEAR\r\n",
                  "dic.txt: fixed: unmendable dropped 2; 1 words\n", 0},
+        // The first word the signature alone: it goes, and no word takes
+        // its place at the start; bytes that only look like one stay.
+        EditCase{"FixDropsASecondSignatureAlone", "\xEF\xBB\xBF\xEF\xBB\xBF\r\nkiwi\r\n", {"fix"},
+                 "KIWI\r\n", "dic.txt: fixed: UTF-8 signature dropped 2, upper-cased 1; 1 words\n",
+                 0},
+        EditCase{"FixKeepsWhatOnlyLooksLikeASignature", "\xEF\xBB\xBE\r\n", {"fix"},
+                 "\xEF\xBB\xBE\r\n",
+                 "dic.txt:1: \\xEF\\xBB\\xBE is unreadable (a control byte, or no CP949 text); "
+                 "kept\n"
+                 "dic.txt: nothing for fix to mend; 1 words\n"
+                 "dic.txt: kept 1 words that fix cannot mend; fix --drop-unmendable drops them\n",
+                 0},
         EditCase{"FixOfAnEmptyList", "\r\n \x1A\r\n", {"fix"}, "",
                  "dic.txt: fixed: 0x1A dropped 1, blank lines dropped 2; 0 words\n", 0}),
     [](const testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });

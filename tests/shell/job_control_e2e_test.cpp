@@ -5,9 +5,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "dialogue.h"
@@ -199,27 +201,81 @@ TEST(PtyJobControl, StopAndContinueAtTheMenuDrawsItAgain)
     quit(pty);
 }
 
-// A stop while the program waits for the rest of an escape sequence: the
-// resume is not lost to that short wait, the screen is drawn again.
-TEST(PtyJobControl, CtrlZRightAfterEscapeStillDrawsAgain)
+// True while the process sleeps inside write(2): on a terminal whose
+// reader has not taken what came before.
+bool blocked_in_write(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    std::string fields, number;
+    std::getline(stat, fields);
+    size_t after_name = fields.rfind(')');
+    syscall >> number;
+    return after_name != std::string::npos && fields.compare(after_name, 4, ") S ") == 0 &&
+           number == std::to_string(SYS_write);
+}
+
+// A stop (Ctrl+Z) that comes while a screen is being written, the
+// terminal full: the screen is written whole before the program stops,
+// and once the shell has the terminal (bg) nothing more reaches it.
+TEST(PtyJobControl, StopInABlockedWriteLeavesNothingForTheShell)
 {
     TempDir dir;
     PtySession pty(dir.path(), {}, run_under_job_control);
     ASSERT_TRUE(pty.expect(PROMPT));
     pty.send("1");
     ASSERT_TRUE(pty.expect("1"));
-    pty.send("\x1b");
-    // At once after the program read the escape: within its wait for the
-    // rest of a sequence.
-    ASSERT_TRUE(pty.expect_input_taken());
-    pty.send("\x1a");
+    pid_t program = pty.foreground_group();
+    ASSERT_GT(program, 0);
+    // Window changes, each drawing the screen again, unread, until a
+    // write waits for the terminal.
+    bool blocked = false;
+    for (int resize = 0; resize < 100000 && !blocked; resize++) {
+        pty.resize(24, (unsigned short)(80 + resize % 2));
+        blocked = blocked_in_write(program);
+    }
+    ASSERT_TRUE(blocked);
+    kill(program, SIGTSTP);  // as Ctrl+Z, which would also drop what the terminal holds
     ASSERT_TRUE(pty.expect(STOPPED));
+    size_t stopped = pty.transcript().rfind(STOPPED) + STOPPED.size();
+    pty.send("bg\n");
+    ASSERT_TRUE(pty.expect("[running]\r\n"));
+    ASSERT_TRUE(pty.expect("[stopped]\r\n"));
+    size_t next = pty.transcript().rfind("[stopped]\r\n");
+    EXPECT_EQ(pty.transcript().substr(stopped, next - stopped), "bg\r\n[running]\r\n");
     pty.send("\n");
     ASSERT_TRUE(drawn_again(pty));
     ASSERT_TRUE(pty.expect(PROMPT));
-    ASSERT_TRUE(pty.expect("1"));  // the line typed so far
     pty.send("\b");
     quit(pty);
+}
+
+// A terminal that cannot move the cursor: continued in the foreground,
+// the program starts a line of its own and shows the prompt and the line
+// typed so far there, once.
+TEST(PtyJobControl, PlainTerminalShowsThePromptOnceAfterFg)
+{
+    TempDir dir;
+    dir.write("dic.txt", "AB\r\n");
+    PtySession pty(dir.path(), {"TERM=dumb"}, run_under_job_control);
+    ASSERT_TRUE(pty.expect(PROMPT));
+    pty.send("1\r");
+    ASSERT_TRUE(pty.expect("A - Z : "));
+    pty.send("x");
+    ASSERT_TRUE(pty.expect("x"));
+    pty.send("\x1a");
+    ASSERT_TRUE(pty.expect("[stopped]\r\n"));
+    size_t stopped = pty.transcript().size();
+    pty.send("\n");
+    ASSERT_TRUE(pty.expect("\r\n\t\tA - Z : x"));
+    EXPECT_TRUE(program_edits(pty.terminal_settings()));
+    pty.send("\r");
+    const std::string miss = dialogue::shown(dialogue::miss('X', 6));
+    ASSERT_TRUE(pty.expect(miss));
+    std::string since = pty.transcript().substr(stopped);
+    since = since.substr(0, since.find(miss));
+    EXPECT_EQ(since.find("A - Z"), since.rfind("A - Z")) << since;
+    EXPECT_EQ(since.find('\x1b'), std::string::npos) << since;
 }
 
 // An interactive dash in the terminal, in dir, its prompt "$ ".

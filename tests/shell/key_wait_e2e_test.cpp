@@ -74,17 +74,21 @@ TEST(PtyKeyWait, WaitsSilentlyForOneKeyWithoutEcho)
     EXPECT_EQ(pty.exit_code(), 1);
 }
 
-TEST(PtyKeyWait, ControlCIsAnOrdinaryKey)
+// Ctrl+C and Ctrl+\ are keys at the wait: neither ends the program.
+TEST(PtyKeyWait, ControlCAndControlBackslashAreOrdinaryKeys)
 {
-    TempDir dir;
-    PtySession pty(dir.path());
-    ASSERT_TRUE(pty.expect(PROMPT));
-    choose_nothing(pty);
-    pty.send("\x03");
-    ASSERT_TRUE(pty.expect(PROMPT));
-    pty.send("3\r");
-    ASSERT_TRUE(pty.wait_exit());
-    EXPECT_EQ(pty.exit_code(), 1);
+    for (const char *key : {"\x03", "\x1c"}) {
+        SCOPED_TRACE((int)key[0]);
+        TempDir dir;
+        PtySession pty(dir.path());
+        ASSERT_TRUE(pty.expect(PROMPT));
+        choose_nothing(pty);
+        pty.send(key);
+        ASSERT_TRUE(pty.expect(PROMPT));
+        pty.send("3\r");
+        ASSERT_TRUE(pty.wait_exit());
+        EXPECT_EQ(pty.exit_code(), 1);
+    }
 }
 
 TEST(PtyKeyWait, ArrowKeyEndsThisWaitAndTheNext)

@@ -6,15 +6,39 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "dialogue.h"
 #include "harness.h"
 
 using namespace harness;
 
 namespace {
+
+// Standard input a pipe, standard output the terminal: each screen is
+// shown before the program waits on the pipe for its answer.
+TEST(PtyTerminalEcho, ScreenShownBeforeTheWaitOnAPipe)
+{
+    TempDir dir;
+    std::string fifo = dir.file("keys");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    PtySession pty(dir.path(), {}, [fifo] {
+        int keys = open(fifo.c_str(), O_RDONLY);  // until the test opens it
+        if (keys < 0 || dup2(keys, STDIN_FILENO) < 0)
+            _exit(118);
+        close(keys);
+    });
+    int keys = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(keys, 0);
+    ASSERT_TRUE(pty.expect(dialogue::MENU_PROMPT));
+    ASSERT_EQ(write(keys, "3\n", 2), 2);
+    close(keys);
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 1);
+}
 
 // Keys from /dev/tty opened for reading only, as `< /dev/tty` gives them,
 // and standard output a file.

@@ -67,6 +67,15 @@ struct Watched {
 
     std::string cursor_row() const { return screen.row(screen.cursor_row()); }
 
+    // Every row, blank ones too, and where the cursor stands.
+    std::string rows() const
+    {
+        std::string all;
+        for (size_t row = 0; row < 24; row++)
+            all += screen.row(row) + "\n";
+        return all + std::to_string(screen.cursor_row()) + "," + std::to_string(screen.cursor_column());
+    }
+
     PtySession pty;
     ScreenModel screen;
     size_t fed = 0;
@@ -181,6 +190,89 @@ TEST(PtyNarrowWindow, ShortRoomAfterThePromptPutsTheLineOnTheNextRow)
     w.pty.send("\r");
     quit_after_add(w);
     EXPECT_EQ(dir.read("dic.txt"), "AB\r\n");
+}
+
+// Exactly eight columns after the prompt besides the last one: enough to
+// edit in, the line stays on the prompt's row.
+TEST(PtyNarrowWindow, EightColumnsAfterThePromptKeepTheLineOnItsRow)
+{
+    TempDir dir;
+    Watched w(dir.path(), UTF8, true);
+    ASSERT_TRUE(w.pty.expect(shown_utf8("선 택 : ")));
+    w.resize(8 + 8 + 1);  // the menu prompt takes 8 columns
+    ASSERT_TRUE(w.pty.expect(shown_utf8("선 택 : ")));
+    w.pty.send("12");
+    EXPECT_TRUE(w.wait_until([&w] { return w.cursor_row() == "선 택 : 12"; })) << w.screen.text();
+    w.pty.send("\x15" "3\r");
+    ASSERT_TRUE(w.pty.wait_exit());
+    EXPECT_EQ(w.pty.exit_code(), 1);
+}
+
+// Ctrl+U under a prompt that wraps clears the line's own row too.
+TEST(PtyNarrowWindow, ErasedLineBelowAWrappedPromptLeavesNothingBehind)
+{
+    TempDir dir;
+    Watched w(dir.path(), CP949, false);
+    ASSERT_TRUE(w.pty.expect(cp949("선 택 : ")));
+    w.resize(12);
+    w.pty.send("2\r");
+    ASSERT_TRUE(w.pty.expect(cp949("입력 : ")));
+    w.pty.send("ABCDEF");
+    EXPECT_TRUE(w.wait_until([&w] { return w.cursor_row() == "ABCDEF"; })) << w.screen.text();
+    w.pty.send("\x15" "x");
+    EXPECT_TRUE(w.wait_until([&w] { return w.screen.cell(w.screen.cursor_row(), 0) == "x"; }))
+        << w.screen.text();
+    EXPECT_EQ(w.cursor_row(), "x");
+    EXPECT_EQ(w.screen.row(w.screen.cursor_row() - 1), "력 :");
+    w.pty.send("\r");
+    quit_after_add(w, false);
+    EXPECT_EQ(dir.read("dic.txt"), "X\r\n");
+}
+
+// A Tab in the line shows as one blank, also when the line is drawn
+// again: the terminal never gets the Tab itself.
+TEST(PtyLineRedraw, TabShowsAsABlankWhenDrawnAgain)
+{
+    TempDir dir;
+    Watched w(dir.path(), UTF8, true);
+    ASSERT_TRUE(w.pty.expect(shown_utf8("선 택 : ")));
+    size_t after_prompt = w.pty.transcript().size();
+    w.pty.send("A\tBC" + LEFT + BACKSPACE);
+    EXPECT_TRUE(w.wait_until([&w] { return w.screen.cursor_column() == 10 && w.cursor_row().size() > 12; }))
+        << w.screen.text();
+    EXPECT_EQ(w.cursor_row(), "선 택 : A C");
+    EXPECT_EQ(w.pty.transcript().find('\t', after_prompt), std::string::npos);
+    w.pty.send("\x15" "3\r");
+    ASSERT_TRUE(w.pty.wait_exit());
+    EXPECT_EQ(w.pty.exit_code(), 1);
+}
+
+// Ctrl+L after a letter guessed with Enter draws the screen as it was:
+// the letter's line ended where the terminal ended it.
+TEST(PtyLineRedraw, CtrlLAfterAGuessDrawsTheSameRows)
+{
+    TempDir dir;
+    dir.write("dic.txt", "AB\r\n");
+    Watched w(dir.path(), CP949, false);
+    ASSERT_TRUE(w.pty.expect(cp949("선 택 : ")));
+    w.pty.send("1\r");
+    ASSERT_TRUE(w.pty.expect("A - Z : "));
+    w.pty.send("a\r");
+    const std::string word_prompt_end = cp949("enter를 누르세요 : ");
+    ASSERT_TRUE(w.pty.expect(word_prompt_end));
+    w.feed();
+    const std::string before = w.rows();
+    w.pty.send("\x0c");
+    ASSERT_TRUE(w.pty.expect(TERMINAL_CLEAR));
+    ASSERT_TRUE(w.pty.expect(word_prompt_end));
+    w.feed();
+    EXPECT_TRUE(w.wait_until([&] { return w.rows() == before; })) << w.rows() << "\nwas\n" << before;
+    w.pty.send("ab\r");
+    ASSERT_TRUE(w.pty.expect_key_wait());
+    w.pty.send("k");
+    ASSERT_TRUE(w.pty.expect(cp949("선 택 : ")));
+    w.pty.send("3\r");
+    ASSERT_TRUE(w.pty.wait_exit());
 }
 
 // A window narrower than the prompt: the prompt wraps, and what is typed

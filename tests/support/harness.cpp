@@ -738,17 +738,19 @@ bool PtySession::expect_key_wait(int timeout_ms)
     return true;
 }
 
-bool PtySession::expect_input_taken(int timeout_ms)
+// Waits until the number of bytes the terminal holds for the program
+// satisfies done; false if it did not within the time.
+bool PtySession::expect_unread(const std::function<bool(int)> &done, int timeout_ms)
 {
     int terminal = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0)
         return false;
     long long deadline = now_ms() + timeout_ms;
-    bool taken = false;
+    bool seen = false;
     for (;;) {
         int unread = 0;
-        if (ioctl(terminal, FIONREAD, &unread) == 0 && unread == 0) {
-            taken = true;
+        if (ioctl(terminal, FIONREAD, &unread) == 0 && done(unread)) {
+            seen = true;
             break;
         }
         long long left = deadline - now_ms();
@@ -757,7 +759,17 @@ bool PtySession::expect_input_taken(int timeout_ms)
         read_available(left < 5 ? (int)left : 5);
     }
     close(terminal);
-    return taken;
+    return seen;
+}
+
+bool PtySession::expect_input_taken(int timeout_ms)
+{
+    return expect_unread([](int unread) { return unread == 0; }, timeout_ms);
+}
+
+bool PtySession::expect_input_queued(int bytes, int timeout_ms)
+{
+    return expect_unread([bytes](int unread) { return unread >= bytes; }, timeout_ms);
 }
 
 bool PtySession::expect_stopped(int timeout_ms)
@@ -811,6 +823,11 @@ struct termios PtySession::terminal_settings() const
 void PtySession::kill_with(int signal_number)
 {
     kill(pid_, signal_number);
+}
+
+pid_t PtySession::foreground_group() const
+{
+    return tcgetpgrp(master_);
 }
 
 void PtySession::resize(unsigned short rows, unsigned short columns)

@@ -196,6 +196,10 @@ public:
     // it did not within the time.  Consumes nothing.
     bool expect_input_taken(int timeout_ms = 10000);
 
+    // Waits until the terminal holds at least bytes typed and not yet
+    // read by the program; false if it did not within the time.
+    bool expect_input_queued(int bytes, int timeout_ms = 10000);
+
     // Waits until the program (the terminal's first process) has stopped;
     // false if it did not within the time.
     bool expect_stopped(int timeout_ms = 10000);
@@ -210,6 +214,9 @@ public:
 
     void kill_with(int signal_number);
 
+    // The terminal's foreground process group, as its shell set it.
+    pid_t foreground_group() const;
+
     // Gives the terminal a new size; the program is told by SIGWINCH.
     void resize(unsigned short rows, unsigned short columns);
 
@@ -218,6 +225,7 @@ public:
 
 private:
     void read_available(int timeout_ms);
+    bool expect_unread(const std::function<bool(int)> &done, int timeout_ms);
 
     pid_t pid_ = -1;
     int master_ = -1;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -165,4 +167,152 @@ TEST(ScanSkip, StopsJustAfterTheTargetWordWithEveryScanner)
             }
         }
     }
+}
+
+// The mask of the splitter the kernels are held to: each byte asked of
+// is_word_space in turn, no vector arithmetic.
+static uint64_t word_byte_mask_by_byte(const unsigned char *bytes)
+{
+    uint64_t mask = 0;
+    for (unsigned i = 0; i < CHUNK; i++)
+        mask |= (uint64_t)!is_word_space(bytes[i]) << i;
+    return mask;
+}
+
+// Each word split_block hands on: where it ends in the block, its length,
+// and its first bytes; it stops after the target-th word that fits a
+// buffer, as the draw's skip does.
+struct SplitWord {
+    size_t end, length;
+    std::string first;
+    bool operator==(const SplitWord &) const = default;
+};
+
+struct SplitRecord {
+    const unsigned char *block;
+    int64_t fitting;
+    int64_t target;
+    std::vector<SplitWord> words;
+    const unsigned char *chunk_at = nullptr;
+
+    void chunk(const unsigned char *bytes, size_t)
+    {
+        chunk_at = bytes;
+    }
+
+    bool word(const unsigned char *bytes, size_t length, unsigned end)
+    {
+        size_t kept = std::min(length, WORD_SIZE);
+        words.push_back({(size_t)(chunk_at - block) + end, length,
+                         std::string((const char *)bytes, kept)});
+        fitting += length < WORD_SIZE;
+        return fitting < target;
+    }
+};
+
+// A state of the draw's count with a word of run bytes carried in.
+static WordScan carried_scan(unsigned run)
+{
+    WordScan scan;
+    scan.run = std::min<unsigned>(run, WORD_SIZE);
+    scan.count = run > 0 && run < WORD_SIZE;
+    return scan;
+}
+
+// The count the splitter gives: the words it ended that fit, and the one
+// it carries on, counted where it starts.
+static WordScan scan_from_split(const WordSplit &split, int64_t fitting)
+{
+    WordScan scan;
+    scan.run = (unsigned)std::min<size_t>(split.length, WORD_SIZE);
+    scan.count = fitting + (scan.run > 0 && scan.run < WORD_SIZE);
+    return scan;
+}
+
+TEST(VectorKernel, AgreesWithTheSplitterOnRandomBlocksAtEveryAlignment)
+{
+    std::mt19937 gen(3232);
+    std::uniform_int_distribution<int> any_byte(0, 255);
+    const unsigned carried_runs[] = {0, 1, 5, 38, 39, 40, 41, 70};
+    // Room for a block at any of 64 places, and the chunk the split may
+    // read past it, which holds anything.
+    alignas(64) unsigned char storage[64 + 512 + CHUNK];
+    for (int round = 0; round < 200; round++) {
+        std::string text = random_word_text(gen, 1 + round % 24).substr(0, 512);
+        for (unsigned char &c : storage)
+            c = (unsigned char)any_byte(gen);
+        unsigned run_in = carried_runs[round % std::size(carried_runs)];
+        for (size_t align = 0; align < 64; align++) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", at " + std::to_string(align) +
+                         ", " + std::to_string(text.size()) + " bytes, carried " +
+                         std::to_string(run_in));
+            unsigned char *block = storage + align;
+            memcpy(block, text.data(), text.size());
+
+            // The splitter over the whole block, by the byte-wise mask and
+            // by the vector one: the same words at the same places.
+            WordSplit by_byte, by_vector;
+            by_byte.length = by_vector.length = run_in;
+            SplitRecord byte_words = {block, 0, INT64_MAX, {}};
+            SplitRecord vector_words = {block, 0, INT64_MAX, {}};
+            split_block<SplitRecord, word_byte_mask_by_byte>(&by_byte, block, text.size(),
+                                                             byte_words);
+            split_block<SplitRecord, word_byte_mask_vector>(&by_vector, block, text.size(),
+                                                            vector_words);
+            ASSERT_EQ(vector_words.words, byte_words.words);
+            ASSERT_EQ(by_vector.length, by_byte.length);
+            WordScan expected = scan_from_split(by_byte, byte_words.fitting);
+
+            // The fast count, from the same carried state.
+            WordScan fast = carried_scan(run_in);
+            scan_count(Scanner::fast, &fast, block, text.size());
+            ASSERT_EQ(fast, expected);
+
+            // The fast skip to each word, and one past the last: the
+            // splitter stops just after the white space that ends it.
+            for (int64_t target = 0; target <= byte_words.fitting + 1; target++) {
+                WordSplit split;
+                split.length = run_in;
+                SplitRecord upto = {block, 0, target, {}};
+                size_t taken = target == 0 ? 0
+                                           : split_block<SplitRecord, word_byte_mask_by_byte>(
+                                                 &split, block, text.size(), upto);
+                WordScan skipped = carried_scan(run_in);
+                ASSERT_EQ(scan_skip(Scanner::fast, &skipped, block, text.size(), target), taken)
+                    << "target " << target;
+                ASSERT_EQ(skipped, scan_from_split(split, upto.fitting)) << "target " << target;
+            }
+        }
+    }
+}
+
+TEST(WordBytes, TheContentEndsAtTheFirstEndMark)
+{
+    const struct {
+        std::string block;
+        size_t content;
+    } cases[] = {
+        {"", 0}, {"A", 1}, {"\x1A", 0}, {"AB\x1A" "CD\x1A", 2}, {"AB CD", 5}, {"AB\x1A", 2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(content_length(bytes_of(c.block), c.block.size()), c.content) << c.block;
+}
+
+TEST(WordBytes, TheSignatureIsTheThreeBytesAtTheStart)
+{
+    const struct {
+        std::string bytes;
+        bool signature;
+    } cases[] = {
+        {"", false},
+        {"\xEF\xBB", false},
+        {"\xEF\xBB\xBF", true},
+        {"\xEF\xBB\xBF" "A", true},
+        {"\xEF\xBB\xBE", false},
+        {"\xEF\xBA\xBF", false},
+        {"\xEE\xBB\xBF", false},
+        {" \xEF\xBB\xBF", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(starts_with_signature(c.bytes.data(), c.bytes.size()), c.signature) << c.bytes;
 }
