@@ -25,6 +25,7 @@
 #include "shared_hashes.h"
 #include "word_scan.h"
 #include "wordlist.h"
+#include "word_kinds.h"
 #include "word_table.h"
 
 static const uint64_t DRAWABLE = (uint64_t)rng::RAND_MAXIMUM + 1;
@@ -53,10 +54,15 @@ static const char *const FINDING_NAMES[FINDINGS] = {
     untranslated("lone CR"),         untranslated("no line end at the end"),
 };
 
+struct Shown {
+    uint64_t line;
+    std::string text;  // empty: "and more" follows
+};
+
 struct Report {
     const char *path;
     uint64_t count[FINDINGS] = {};
-    std::vector<std::string> shown[FINDINGS];
+    std::vector<Shown> shown[FINDINGS];
 };
 
 // Counts amount findings of a kind; the first SHOWN are kept as lines, the
@@ -68,11 +74,11 @@ static void note_finding(Report *report, Finding kind, uint64_t amount, uint64_t
                          const char *format, ...)
 {
     report->count[kind] += amount;
-    std::vector<std::string> &shown = report->shown[kind];
+    std::vector<Shown> &shown = report->shown[kind];
     if (shown.size() > SHOWN)
         return;
     if (shown.size() == SHOWN) {
-        shown.push_back("");  // "and more" follows
+        shown.push_back({line, ""});
         return;
     }
     char text[512];
@@ -80,25 +86,7 @@ static void note_finding(Report *report, Finding kind, uint64_t amount, uint64_t
     va_start(args, format);
     vsnprintf(text, sizeof text, tr(format), args);
     va_end(args);
-    shown.push_back(std::string(report->path) + ":" + std::to_string(line) + ": " + text);
-}
-
-// A word as it can be printed anywhere: bytes outside printable ASCII as
-// \xHH.
-static std::string shown_word(const char *word, size_t length)
-{
-    std::string out;
-    for (size_t i = 0; i < length; i++) {
-        unsigned char c = (unsigned char)word[i];
-        if (c > 0x20 && c < 0x7F && c != '\\') {
-            out += (char)c;
-        } else {
-            char escaped[8];
-            snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
+    shown.push_back({line, std::string(report->path) + ":" + std::to_string(line) + ": " + text});
 }
 
 // The first pass: every finding but the duplicates, and the words' hashes.
@@ -108,28 +96,6 @@ struct FirstPass {
     SharedHashes hashes;
     bool kept = true;  // every word's hash found room
 };
-
-static bool holds_lower_case(const char *word, size_t length)
-{
-    for (size_t i = 0; i < length; i++) {
-        if (word[i] >= 'a' && word[i] <= 'z')
-            return true;
-    }
-    return false;
-}
-
-// ASCII is CP949 as it stands; other words are asked of the converter.
-static bool is_cp949(const char *word, size_t length)
-{
-    size_t i = 0;
-    while (i < length && (unsigned char)word[i] < 0x80)
-        i++;
-    if (i == length)
-        return true;
-    char utf8[WORD_SIZE * 2];
-    size_t written;
-    return text_cp949_to_utf8(word, length, utf8, sizeof utf8, &written);
-}
 
 static void first_pass_word(void *context, const char *word, size_t length, uint64_t line)
 {
@@ -236,8 +202,13 @@ static void note_file_findings(Report *report, const ListScan &scan)
                      (unsigned long long)scan.crlf, (unsigned long long)scan.first_crlf_line,
                      (unsigned long long)scan.lf, (unsigned long long)scan.first_lf_line);
     uint64_t content_length = scan.content_over ? scan.end_offset : scan.offset;
-    if (content_length > 0 && scan.previous != '\n')
-        note_finding(report, F_NO_LAST_END, 1, scan.line, "the last line has no line end");
+    if (content_length > 0 && scan.previous != '\n') {
+        if (scan.content_over)
+            note_finding(report, F_NO_LAST_END, 1, scan.line,
+                         "a 0x1A cuts this line: the content ends with no line end");
+        else
+            note_finding(report, F_NO_LAST_END, 1, scan.line, "the last line has no line end");
+    }
 }
 
 static void print_report(const Report &report, const FirstPass &pass, const ListScan &scan)
@@ -251,16 +222,24 @@ static void print_report(const Report &report, const FirstPass &pass, const List
                  (unsigned long long)pass.words);
     print_to(stdout, tr("%s: line ends: %llu CR LF, %llu bare LF\n"), path,
              (unsigned long long)scan.crlf, (unsigned long long)scan.lf);
+    // The findings shown in the order of their lines, then what more
+    // there is of each kind.
+    std::vector<Shown> in_order;
+    for (int kind = 0; kind < FINDINGS; kind++) {
+        for (const Shown &shown : report.shown[kind]) {
+            if (!shown.text.empty())
+                in_order.push_back(shown);
+        }
+    }
+    std::stable_sort(in_order.begin(), in_order.end(),
+                     [](const Shown &a, const Shown &b) { return a.line < b.line; });
+    for (const Shown &shown : in_order)
+        print_to(stdout, "%s\n", shown.text.c_str());
     std::string summary;
     for (int kind = 0; kind < FINDINGS; kind++) {
-        for (const std::string &line : report.shown[kind]) {
-            if (!line.empty())
-                print_to(stdout, "%s\n", line.c_str());
-            else
-                print_to(stdout, tr("%s: and %llu more: %s\n"), path,
-                         (unsigned long long)(report.count[kind] - SHOWN),
-                         tr(FINDING_NAMES[kind]));
-        }
+        if (report.shown[kind].size() > SHOWN)
+            print_to(stdout, tr("%s: and %llu more: %s\n"), path,
+                     (unsigned long long)(report.count[kind] - SHOWN), tr(FINDING_NAMES[kind]));
         if (report.count[kind] > 0)
             summary += (summary.empty() ? "" : ", ") + std::string(tr(FINDING_NAMES[kind])) + " " +
                        std::to_string(report.count[kind]);

@@ -163,8 +163,11 @@ bool add_batch(Import *import, Batch *batch, bool full)
         dic_file_close(&read_only);
     if (!read || interrupt_signal())
         return false;
-    if (first)
+    // A batch that adds a word has read the whole list.
+    if (first) {
         import->list_words = lookup.words;
+        import->tally.list_words = lookup.words;
+    }
     // The pass saw where the content ends: the first write need not look again.
     if (!options.dry_run && lookup.whole)
         list_append_know_end(&import->append, size, {lookup.content_end, lookup.mark});

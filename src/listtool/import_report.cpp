@@ -1,7 +1,11 @@
 #include "import_report.h"
 
+#include <algorithm>
+
 #include "list_output.h"
 #include "messages.h"
+#include "random.h"
+#include "wordlist.h"
 
 static const char *const SKIP_NAMES[SKIP_REASONS] = {
     "", "", untranslated("no CP949 form"), untranslated("not letters"),
@@ -26,5 +30,15 @@ void print_summary(const ImportOptions &options, const Tally &tally)
                  (unsigned long long)tally.skipped[reason]);
     }
     print_to(stdout, ")\n");
+    const uint64_t drawable = (uint64_t)rng::RAND_MAXIMUM + 1;
+    uint64_t end = tally.list_words + tally.added;
+    uint64_t past = end > drawable ? std::min(tally.added, end - drawable) : 0;
+    if (past > 0)
+        print_to(stdout,
+                 options.dry_run ? tr("%s: %llu of the words would lie past the first %llu, "
+                                      "which no draw passes\n")
+                                 : tr("%s: %llu of the words added lie past the first %llu, "
+                                      "which no draw passes\n"),
+                 DIC_FILE, (unsigned long long)past, (unsigned long long)drawable);
 }
 

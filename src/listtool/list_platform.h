@@ -40,7 +40,7 @@ const char *end_of_input_keys();
 bool standard_input_as_file(DicFile *file);
 
 // True when the words printed for the user are to be UTF-8; otherwise they
-// go out as the CP949 they are.
+// go out as the CP949 they are.  To a terminal, as the game shows them.
 bool output_speaks_utf8();
 
 // Forgets the reason of an earlier failure, before calls whose failure is

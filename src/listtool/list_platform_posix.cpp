@@ -83,6 +83,9 @@ bool standard_input_as_file(DicFile *file)
 
 bool output_speaks_utf8()
 {
+    // On a terminal, the game's choice, so that both show a word alike.
+    if (isatty(STDOUT_FILENO))
+        return !locale_speaks_cp949(getenv("LC_ALL"), getenv("LC_CTYPE"), getenv("LANG"));
     // The codeset of the locale messages_init set, as gettext converts to.
     const char *codeset = nl_langinfo(CODESET);
     return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;

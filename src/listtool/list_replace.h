@@ -14,8 +14,8 @@ struct Replacement {
 };
 
 // Makes a new, empty file beside the file list_path leads to, with the
-// list's mode (and owner, when run as root).  False with errno set when it
-// cannot; nothing is left behind then.
+// list's mode and group (and owner, when run as root).  False with errno
+// set when it cannot; nothing is left behind then.
 bool replacement_create(Replacement *replacement, const char *list_path, DicFile *list);
 
 // Writes all of bytes.  False with errno set when they could not be.

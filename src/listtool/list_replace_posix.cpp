@@ -15,13 +15,15 @@
 #include "descriptor.h"
 #include "interrupted.h"
 
-// Gives the new file the list's mode, and its owner when that is allowed.
+// Gives the new file the list's mode and group, and its owner when run as
+// root (a rewrite by anyone else but the owner is refused before).
 static bool take_mode(int fd, int list_fd)
 {
     struct stat st;
     if (fstat(list_fd, &st) != 0)
         return false;
-    if (geteuid() == 0 && fchown(fd, st.st_uid, st.st_gid) != 0)
+    uid_t owner = geteuid() == 0 ? st.st_uid : (uid_t)-1;
+    if (fchown(fd, owner, st.st_gid) != 0)
         return false;
     return fchmod(fd, st.st_mode & 07777) == 0;
 }

@@ -5,13 +5,10 @@
 
 #include "interrupt.h"
 #include "list_files.h"
+#include "list_guard.h"
 #include "list_replace.h"
 #include "messages.h"
 #include "wordlist.h"
-
-// The new list goes out in writes of this many bytes, a signal looked for
-// between them.
-static const size_t WRITE_BYTES = 1024 * 1024;
 
 bool list_rewrite_begin(ListRewrite *rewrite, const char *path)
 {
@@ -33,55 +30,71 @@ bool list_rewrite_begin(ListRewrite *rewrite, const char *path)
         complain("%s: %s", path, strerror(ENOENT));
         return false;
     }
+    if (!list_may_be_replaced(&rewrite->file, path)) {
+        dic_file_close(&rewrite->file);
+        return false;
+    }
+    remove_leftover_new_lists(path);
     return true;
 }
 
-static bool read_whole(DicFile *file, std::string *bytes)
+void list_rewrite_end(ListRewrite *rewrite)
 {
-    bytes->clear();
-    char block[READ_BLOCK_SIZE];
-    size_t got;
-    do {
-        if (!dic_file_read_at(file, bytes->size(), block, sizeof block, &got))
-            return false;
-        bytes->append(block, got);
-    } while (got > 0);
+    dic_file_close(&rewrite->file);
+}
+
+static bool read_list(void *file, uint64_t offset, char *buf, size_t size, size_t *got)
+{
+    return dic_file_read_at((DicFile *)file, offset, buf, size, got);
+}
+
+static bool signal_caught()
+{
+    return interrupt_signal() != 0;
+}
+
+static bool write_new_list(void *replacement, const char *bytes, size_t length)
+{
+    return replacement_write((Replacement *)replacement, bytes, length);
+}
+
+// The list as a source; false when its size cannot be had.
+static bool file_source(DicFile *file, ListSource *source)
+{
+    uint64_t size;
+    if (!dic_file_size(file, &size))
+        return false;
+    *source = {read_list, file, size};
     return true;
 }
 
-bool list_rewrite_read(ListRewrite *rewrite, std::string *bytes)
+// Says why an edit failed; false when it did.
+static bool edit_went(EditResult result, const char *path, int write_error)
 {
-    if (read_whole(&rewrite->file, bytes))
+    switch (result) {
+    case EditResult::done:
+    case EditResult::stopped:
         return true;
-    complain("%s: read error; the list is as it was", rewrite->path);
+    case EditResult::read_failed:
+        complain("%s: read error; the list is as it was", path);
+        break;
+    case EditResult::write_failed:
+        complain("%s: the new list could not be written: %s; the list is as it was", path,
+                 strerror(write_error));
+        break;
+    case EditResult::no_memory:
+        complain("%s: not enough memory; the list is as it was", path);
+        break;
+    case EditResult::grew:
+        complain("%s: the list grew while it was read; try again", path);
+        break;
+    }
     return false;
 }
 
-bool list_read_whole(const char *path, std::string *bytes)
-{
-    DicFile file;
-    if (!open_list_for_reading(&file, path))
-        return false;
-    bool read = read_whole(&file, bytes);
-    dic_file_close(&file);
-    if (!read)
-        complain("%s: read error", path);
-    return read;
-}
-
-static RewriteResult write_all(Replacement *replacement, const std::string &bytes)
-{
-    for (size_t at = 0; at < bytes.size(); at += WRITE_BYTES) {
-        if (interrupt_signal())
-            return RewriteResult::stopped;
-        size_t length = bytes.size() - at < WRITE_BYTES ? bytes.size() - at : WRITE_BYTES;
-        if (!replacement_write(replacement, bytes.data() + at, length))
-            return RewriteResult::failed;
-    }
-    return RewriteResult::done;
-}
-
-RewriteResult list_rewrite_replace(ListRewrite *rewrite, const std::string &bytes)
+// Writes the new list beside the list and, when it differs, puts it in
+// the list's place.
+static RewriteResult replace_list(ListRewrite *rewrite, ListEdit edit, void *context)
 {
     Replacement replacement;
     if (!replacement_create(&replacement, rewrite->path, &rewrite->file)) {
@@ -89,21 +102,37 @@ RewriteResult list_rewrite_replace(ListRewrite *rewrite, const std::string &byte
                  rewrite->path, strerror(errno));
         return RewriteResult::failed;
     }
-    RewriteResult written = write_all(&replacement, bytes);
-    if (written == RewriteResult::done && !replacement_flush(&replacement))
-        written = RewriteResult::failed;
+    ListSource source;
+    bool changed = false;
+    errno = 0;
+    EditResult edited = EditResult::read_failed;
+    if (file_source(&rewrite->file, &source)) {
+        source.stop = signal_caught;
+        edited = edit(source, {write_new_list, &replacement}, context, &changed);
+    }
+    int error = errno;
+    RewriteResult result = RewriteResult::done;
+    if (edited == EditResult::stopped)
+        result = RewriteResult::stopped;
+    else if (edited != EditResult::done)
+        result = RewriteResult::failed;
+    if (result == RewriteResult::done && changed && !replacement_flush(&replacement)) {
+        error = errno;
+        edited = EditResult::write_failed;
+        result = RewriteResult::failed;
+    }
     // The last point at which a signal finds the list as it was.
-    if (written == RewriteResult::done && interrupt_signal())
-        written = RewriteResult::stopped;
-    if (written == RewriteResult::done && !replacement_rename(&replacement))
-        written = RewriteResult::failed;
-    if (written != RewriteResult::done) {
-        int error = errno;
+    if (result == RewriteResult::done && changed && interrupt_signal())
+        result = RewriteResult::stopped;
+    if (result == RewriteResult::done && changed && !replacement_rename(&replacement)) {
+        error = errno;
+        edited = EditResult::write_failed;
+        result = RewriteResult::failed;
+    }
+    if (result != RewriteResult::done || !changed) {
         replacement_discard(&replacement);
-        if (written == RewriteResult::failed)
-            complain("%s: the new list could not be written: %s; the list is as it was",
-                     rewrite->path, strerror(error));
-        return written;
+        edit_went(edited, rewrite->path, error);
+        return result;
     }
     if (!dic_file_sync_folder(rewrite->path))
         complain("%s: replaced, but its folder could not be flushed: %s; a power cut may "
@@ -112,22 +141,26 @@ RewriteResult list_rewrite_replace(ListRewrite *rewrite, const std::string &byte
     return RewriteResult::done;
 }
 
-void list_rewrite_end(ListRewrite *rewrite)
-{
-    dic_file_close(&rewrite->file);
-}
-
 RewriteResult list_rewrite(const char *path, ListEdit edit, void *context)
 {
     ListRewrite rewrite;
     if (!list_rewrite_begin(&rewrite, path))
         return interrupt_signal() ? RewriteResult::stopped : RewriteResult::failed;
-    std::string list;
-    RewriteResult result = RewriteResult::failed;
-    if (list_rewrite_read(&rewrite, &list)) {
-        std::string edited = edit(list, context);
-        result = edited == list ? RewriteResult::done : list_rewrite_replace(&rewrite, edited);
-    }
+    RewriteResult result = replace_list(&rewrite, edit, context);
     list_rewrite_end(&rewrite);
     return result;
+}
+
+RewriteResult list_dry_run(const char *path, ListEdit edit, void *context)
+{
+    DicFile file;
+    if (!open_list_for_reading(&file, path))
+        return RewriteResult::failed;
+    bool changed = false;
+    ListSource source;
+    EditResult edited = EditResult::read_failed;
+    if (file_source(&file, &source))
+        edited = edit(source, {nullptr, nullptr}, context, &changed);
+    dic_file_close(&file);
+    return edit_went(edited, path, 0) ? RewriteResult::done : RewriteResult::failed;
 }

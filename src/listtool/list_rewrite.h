@@ -1,12 +1,12 @@
 // Rewriting the word list whole without ever losing it: under the lock the
-// game's add and the import take, the new list goes into a file beside it,
-// is flushed, renamed over dic.txt and its folder flushed.  A failure or a
-// signal before the rename leaves dic.txt as it was and no file behind.
+// game's add and the import take, the new list goes into a file beside it
+// as it is made, is flushed, renamed over dic.txt and its folder flushed.
+// A failure or a signal before the rename leaves dic.txt as it was and no
+// file behind; a list the edit leaves as it was is not replaced.
 #pragma once
 
-#include <string>
-
 #include "dic_file.h"
+#include "list_edits.h"
 
 struct ListRewrite {
     DicFile file;  // the list, locked
@@ -20,24 +20,19 @@ enum class RewriteResult { done, failed, stopped };
 // made then), no regular file, or may not be written.
 bool list_rewrite_begin(ListRewrite *rewrite, const char *path);
 
-// Reads the whole list into bytes; says so when it cannot.
-bool list_rewrite_read(ListRewrite *rewrite, std::string *bytes);
-
-// Puts bytes in the list's place; says why when it cannot.  stopped: a
-// signal came first, and nothing was changed.
-RewriteResult list_rewrite_replace(ListRewrite *rewrite, const std::string &bytes);
-
 // Lets the list go.
 void list_rewrite_end(ListRewrite *rewrite);
 
-// What a rewrite makes of the list: the new bytes, from the old.
-using ListEdit = std::string (*)(const std::string &list, void *context);
+// What a rewrite makes of the list: reads it from source, hands the new
+// list to sink, and sets *changed when that differs from the old.
+using ListEdit = EditResult (*)(const ListSource &source, const ListSink &sink, void *context,
+                                bool *changed);
 
-// The whole rewrite: locks the list at path, reads it, and puts what edit
-// makes of it in its place, unless that is the same.  stopped: a signal
-// came before anything was changed.
+// The whole rewrite: locks the list at path and puts what edit makes of
+// it in its place, unless that is the same.  stopped: a signal came before
+// anything was changed.  Says why when it fails.
 RewriteResult list_rewrite(const char *path, ListEdit edit, void *context);
 
-// Reads the whole list at path without a lock: for a dry run.  Says why
-// when it cannot.
-bool list_read_whole(const char *path, std::string *bytes);
+// The edit over the list at path, read without a lock, writing nothing:
+// for a dry run.  Says why when it fails.
+RewriteResult list_dry_run(const char *path, ListEdit edit, void *context);

@@ -25,7 +25,7 @@ static const char *usage_text()
               "       wordguess-list import [--from utf-8|cp949] [--min N] [--max N]\n"
               "                             [--keep-order] [--dry-run] [FILE...]\n"
               "       wordguess-list remove [--from utf-8|cp949] [--dry-run] WORD...\n"
-              "       wordguess-list fix [--dry-run]\n"
+              "       wordguess-list fix [--drop-unmendable] [--dry-run]\n"
               "       wordguess-list --help | --version\n");
 }
 
@@ -62,20 +62,27 @@ static const char *help_text()
               "  --keep-order append the new words in the input's order\n"
               "  --dry-run    count, but write nothing\n"
               "\n"
-              "remove WORD... takes each occurrence of the words (in the locale's encoding,\n"
-              "               a-z upper-cased) out of dic.txt, with the white space before\n"
-              "               each on its line; a line left empty goes whole.  Exit status 0\n"
+              "remove WORD... takes each occurrence of the words out of dic.txt, with the\n"
+              "               white space before each on its line; a line left empty goes\n"
+              "               whole.  A word is taken as given (in the locale's encoding,\n"
+              "               or its bytes as they are) and upper-cased; \\xHH, as show\n"
+              "               and check print a byte, stands for that byte.  Exit status 0\n"
               "               when every word was found, 1 when one was not, 2 on failure.\n"
               "\n"
               "fix            rewrites dic.txt as the words the game reads, a 0x1A taken for\n"
               "               white space, each on a CR LF line: the UTF-8 signature, later\n"
-              "               copies of a word and words over 39 bytes dropped, ASCII words\n"
-              "               upper-cased.  Exit status 0 when done, 2 on failure.\n"
+              "               copies of a word, words over 39 bytes and unreadable words\n"
+              "               after a 0x1A dropped, ASCII words upper-cased.  Words it\n"
+              "               cannot mend (unreadable, or CP949 text holding a-z) are kept\n"
+              "               and named.  Exit status 0 when done, 2 on failure.\n"
+              "  --drop-unmendable  drops those words too\n"
               "\n"
               "remove and fix wait for the list's lock, write the new list beside it and\n"
-              "rename it over dic.txt; --dry-run says what would change.  Stopped by a\n"
-              "signal, import, remove and fix leave the list as it was and end by that\n"
-              "signal, which a shell reports as 128 + its number.\n"
+              "rename it over dic.txt, unless nothing changes; --dry-run says what would\n"
+              "change.  Only the list's owner or root may rewrite it, and not while it\n"
+              "has another hard link.  Stopped by a signal, import, remove and fix leave\n"
+              "the list as it was and end by that signal, which a shell reports as\n"
+              "128 + its number.\n"
               "\n"
               "--help         shows this text\n"
               "--version      shows the version\n");
@@ -232,18 +239,20 @@ static int remove_command(int argc, char **argv)
 
 static int fix_command(int argc, char **argv)
 {
-    bool dry_run = false;
+    bool dry_run = false, drop_unmendable = false;
     for (int i = 2; i < argc; i++) {
         if (is_help(argv[i]))
             return show_help();
         if (strcmp(argv[i], "--dry-run") == 0)
             dry_run = true;
+        else if (strcmp(argv[i], "--drop-unmendable") == 0)
+            drop_unmendable = true;
         else if (argv[i][0] == '-')
             return usage_error("unknown option %s", argv[i]);
         else
             return usage_error("fix takes no file: %s", argv[i]);
     }
-    return run_fix(dry_run);
+    return run_fix(dry_run, drop_unmendable);
 }
 
 static int check_command(int argc, char **argv)

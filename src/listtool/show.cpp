@@ -18,6 +18,8 @@ struct Show {
     bool numbered;
     bool utf8;
     std::string line;
+    const ListScan *scan;
+    bool first = true;  // no word shown yet
 };
 
 static void append_escaped(std::string *out, unsigned char byte)
@@ -59,11 +61,22 @@ static void append_word(std::string *out, const char *word, size_t length, bool 
 static void show_word(void *context, const char *word, size_t length, uint64_t line)
 {
     Show *show = (Show *)context;
+    bool at_start = show->first;
+    show->first = false;
     if (length >= WORD_SIZE)
         return;
     show->line.clear();
     if (show->numbered)
         show->line += std::to_string(line) + "\t";
+    // A UTF-8 signature is no part of a word the game shows, but is read
+    // as one: shown as its bytes, not as the CP949 character they make.
+    if (at_start && show->scan->signature) {
+        for (size_t i = 0; i < 3 && i < length; i++)
+            append_escaped(&show->line, (unsigned char)word[i]);
+        size_t skipped = length < 3 ? length : 3;
+        word += skipped;
+        length -= skipped;
+    }
     append_word(&show->line, word, length, show->utf8);
     show->line += '\n';
     put_text(stdout, show->line.data(), show->line.size());
@@ -78,8 +91,8 @@ int run_show(const char *path, bool numbered)
     DicFile file;
     if (!open_list_for_reading(&file, path))
         return 2;
-    Show show = {numbered, output_speaks_utf8(), std::string()};
     ListScan scan;
+    Show show = {numbered, output_speaks_utf8(), std::string(), &scan};
     forget_system_reason();
     bool read = scan_list(&file, &scan, show_word, ignore_bare_cr, &show);
     const char *reason = read ? nullptr : system_reason();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "hangul_compose.h"
 #include "list_platform.h"
 #include "utf8.h"
 #include "word_scan.h"
@@ -86,7 +87,7 @@ bool upper_utf8_of(Encoding from, const char *piece, size_t length, char *text,
         if (!valid_utf8(piece, length))
             return false;
         memcpy(text, piece, length);
-        *text_length = length;
+        *text_length = compose_hangul(text, length);
     }
     // As the game does, but by character: in UTF-8 a byte a-z is always
     // the letter itself.

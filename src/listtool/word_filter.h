@@ -33,8 +33,9 @@ struct WordRules {
 constexpr size_t UPPER_UTF8_ROOM = PIECE_MAX * 3 / 2 + 4;
 
 // Puts piece (length bytes, at most PIECE_MAX, in from) in text, a buffer
-// of UPPER_UTF8_ROOM bytes, as UTF-8 with a-z upper-cased.  False when it
-// is not valid in its encoding.
+// of UPPER_UTF8_ROOM bytes, as UTF-8 with a-z upper-cased and conjoining
+// jamo composed into syllables.  False when it is not valid in its
+// encoding.
 bool upper_utf8_of(Encoding from, const char *piece, size_t length, char *text,
                    size_t *text_length);
 

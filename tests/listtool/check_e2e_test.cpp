@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                   head(2, 1, 0) +
                       "dic.txt:2: a carriage return without a line feed: white space, but no "
                       "line end\n" +
-                      "dic.txt:2: the last line has no line end\n" +
+                      "dic.txt:2: a 0x1A cuts this line: the content ends with no line end\n" +
                       "dic.txt: to fix: lone CR 1, no line end at the end 1\n",
                   1},
         CheckCase{"NoLastLineEnd", "CAT\r\nDOG",
@@ -154,10 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "dic.txt: to fix: holding a-z 1, duplicates 1\n",
                   1},
         CheckCase{"LongWordAcrossTheEnd", to_block_end(20) + LONG_WORD + "\nDOG\r\n",
-                  head(2, 2, 1) + "dic.txt:2: a word of 45 bytes, passed over (at most 39): " +
-                      LONG_WORD.substr(0, 39) + "...\n" +
+                  head(2, 2, 1) +
                       "dic.txt:1: mixed line ends: 2 CR LF (first on line 1), 1 bare LF (first on "
                       "line 2)\n" +
+                      "dic.txt:2: a word of 45 bytes, passed over (at most 39): " +
+                      LONG_WORD.substr(0, 39) + "...\n" +
                       "dic.txt: to fix: over 39 bytes 1, mixed line ends 1\n",
                   1}),
     [](const testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
@@ -209,16 +210,21 @@ TEST_P(ListToolCheckRepeats, ShowsTheFirstTenInTheFilesOrder)
     std::string expected = "dic.txt: " + std::to_string(total) + " words, ";
     expected += total > 32768 ? "a draw reaches the first 32768\n" : "a draw reaches all of them\n";
     expected += "dic.txt: line ends: " + std::to_string(total) + " CR LF, 0 bare LF\n";
+    // In the order of the lines.
+    if (total > 32768 && count + 1 > 32769)
+        expected += "dic.txt:32769: no draw reaches this word or any after it (only the first "
+                    "32768 words)\n";
     for (int i = 0; i < 10; i++) {
         expected += "dic.txt:" + std::to_string(count + 1 + i) + ": ";
         expected += words[(size_t)(count - 1 - i)];
         expected += " again, first on line " + std::to_string(count - i) + "\n";
     }
+    if (total > 32768 && count + 1 <= 32769)
+        expected += "dic.txt:32769: no draw reaches this word or any after it (only the first "
+                    "32768 words)\n";
     expected += "dic.txt: and " + std::to_string(count - 10) + " more: duplicates\n";
     std::string summary = "dic.txt: to fix: duplicates " + std::to_string(count);
     if (total > 32768) {
-        expected += "dic.txt:32769: no draw reaches this word or any after it (only the first "
-                    "32768 words)\n";
         summary += ", never drawn " + std::to_string(total - 32768);
     }
     expected += summary + "\n";

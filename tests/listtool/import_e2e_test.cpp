@@ -206,6 +206,33 @@ TEST(ListToolImportOrder, KeepOrderKeepsTheInputsOrder)
     EXPECT_EQ(dir.read("dic.txt"), "KIWI\r\nPEAR\r\nLIME\r\nFIG\r\n");
 }
 
+// Words added past the 32,768th, which no draw reaches, are counted: none
+// up to it, then those beyond, and as many in a dry run.
+TEST(ListToolImportReach, CountsTheWordsNoDrawReaches)
+{
+    std::string first, second;
+    for (int i = 0; i < 32770; i++) {
+        std::string word;
+        for (int n = i, k = 0; k < 4; n /= 26, k++)
+            word += (char)('A' + n % 26);
+        (i < 32760 ? first : second) += word + "\n";
+    }
+    TempDir dir;
+    RunResult run = run_list(dir.path(), {"import", "--keep-order"}, first);
+    EXPECT_EQ(run.out.find("no draw"), std::string::npos) << run.out;
+    const std::string counts = "already there 0, repeated 0, skipped 0 (not UTF-8 0, no CP949 "
+                               "form 0, not letters 0, cannot be won 0, too long 0, outside "
+                               "--min/--max 0)\n";
+    run = run_list(dir.path(), {"import", "--dry-run"}, second);
+    EXPECT_EQ(run.out, "would add 10, " + counts +
+                           "dic.txt: 2 of the words would lie past the first 32768, which no "
+                           "draw passes\n");
+    run = run_list(dir.path(), {"import", "--keep-order"}, second);
+    EXPECT_EQ(run.out, "added 10, " + counts +
+                           "dic.txt: 2 of the words added lie past the first 32768, which no "
+                           "draw passes\n");
+}
+
 TEST(ListToolImportEncodings, Cp949InputAndMaxLength)
 {
     TempDir dir;

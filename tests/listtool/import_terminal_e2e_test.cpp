@@ -66,6 +66,28 @@ TEST(ListToolImportTerminal, ShowReadsTypedWordsToOneCtrlD)
     EXPECT_TRUE(pty.expect("1\tapple\r\n1\tpear\r\n2\tplum\r\n")) << pty.transcript();
 }
 
+// On a terminal show speaks as the game does: UTF-8 under a locale that
+// is not CP949's, such as C, where a pipe gets the bytes unchanged.
+TEST(ListToolImportTerminal, ShowSpeaksAsTheGame)
+{
+    TempDir dir;
+    dir.write("dic.txt", "\xB0\xA1\r\nEND\r\n");
+    const std::string binary = list_binary();
+    const std::string folder = dir.path();
+    PtySession pty(dir.path(), {}, [binary, folder] {
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        unsetenv("LC_ALL");
+        unsetenv("LC_CTYPE");
+        setenv("LANG", "C", 1);
+        execl(binary.c_str(), binary.c_str(), "show", (char *)nullptr);
+        _exit(127);
+    });
+    ASSERT_TRUE(pty.expect("END\r\n")) << pty.transcript();
+    ASSERT_TRUE(pty.wait_exit()) << pty.transcript();
+    EXPECT_NE(pty.transcript().find("가\r\nEND"), std::string::npos) << pty.transcript();
+}
+
 // A file or a pipe is no terminal: not a word about keys.
 TEST(ListToolImportTerminal, NothingSaidForAPipe)
 {

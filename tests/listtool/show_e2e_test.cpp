@@ -93,6 +93,43 @@ TEST(ListToolShowMore, AsManyWordsAsCheckCounts)
     EXPECT_EQ(run_list(dir.path(), {"check"}).out.substr(0, 19), "dic.txt: 3000 words");
 }
 
+// A UTF-8 signature shows as its bytes, not as the CP949 character they
+// make, in either encoding.
+TEST(ListToolShowMore, SignatureAsItsBytes)
+{
+    TempDir dir;
+    dir.write("dic.txt", "\xEF\xBB\xBF" "APPLE\r\n\xEF\xBB\xBF\r\n");
+    EXPECT_EQ(run_in(UTF8_LOCALE, dir.path(), {"show"}).out,
+              "\\xEF\\xBB\\xBFAPPLE\n\xE7\x99\xA4\\xBF\n");
+    EXPECT_EQ(run_in(PLAIN_LOCALE, dir.path(), {"show"}).out,
+              "\\xEF\\xBB\\xBFAPPLE\n\xEF\xBB\\xBF\n");
+    // Only the first word's: after a first word over 39 bytes, not shown.
+    dir.write("dic.txt", "\xEF\xBB\xBF" + std::string(40, 'L') + "\r\n\xEF\xBB\xBF\r\n");
+    EXPECT_EQ(run_in(PLAIN_LOCALE, dir.path(), {"show"}).out, "\xEF\xBB\\xBF\n");
+}
+
+// A word carried over a block's end is shown from its own bytes alone: a
+// one-byte word carried after a longer one is no character with what
+// the longer one left behind.
+TEST(ListToolShowMore, WordsCarriedOverBlockEnds)
+{
+    const size_t BLOCK = 64 * 1024;
+    std::string list;
+    while (list.size() < BLOCK - 2)
+        list += list.size() + 8 < BLOCK - 2 ? "FILLER\r\n" : "A\r\n";
+    list.resize(BLOCK - 2, 'A');
+    list += "\xB0\xA1\xB0\xA1\r\n";  // across the first block's end
+    while (list.size() < 2 * BLOCK - 1)
+        list += list.size() + 8 < 2 * BLOCK - 1 ? "FILLER\r\n" : "A\r\n";
+    list.resize(2 * BLOCK - 1, ' ');
+    list += "\xB0\r\nEND\r\n";  // the second block's last byte
+    TempDir dir;
+    dir.write("dic.txt", list);
+    std::string out = run_in(UTF8_LOCALE, dir.path(), {"show"}).out;
+    EXPECT_NE(out.find("\n가가\n"), std::string::npos);
+    EXPECT_NE(out.find("\n\\xB0\nEND\n"), std::string::npos) << out.substr(out.size() - 40);
+}
+
 TEST(ListToolShowMore, Refusals)
 {
     TempDir dir;

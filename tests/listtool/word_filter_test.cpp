@@ -57,6 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"Hyphen", U, "e-mail", SKIP_NOT_LETTERS, ""},
         FilterCase{"Digit", U, "r2d2", SKIP_NOT_LETTERS, ""},
         FilterCase{"HangulJamo", U, "\xE3\x84\xB1", SKIP_NOT_LETTERS, ""},
+        // Conjoining jamo, as macOS and some dictionaries write Hangul:
+        // composed into 사과 first.
+        FilterCase{"ConjoiningJamo", U, "\u1109\u1161\u1100\u116A", SKIP_NONE, "\xBB\xE7\xB0\xFA"},
+        FilterCase{"JamoWithTrailing", U, "\u1112\u1161\u11AB\u1100\u1173\u11AF", SKIP_NONE,
+                   "\xC7\xD1\xB1\xDB"},
+        FilterCase{"LoneConjoiningJamo", U, "\u1100", SKIP_NO_FORM, ""},
         FilterCase{"Hanja", U, "\xE6\xBC\xA2", SKIP_NOT_LETTERS, ""},
         FilterCase{"NulByte", U, std::string("A\0B", 3), SKIP_NOT_LETTERS, ""},
         FilterCase{"EndOfContentByte", U, "A\x1A", SKIP_NOT_LETTERS, ""},
