@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "interrupt.h"
 #include "list_edits.h"
 #include "list_files.h"
 #include "list_output.h"
@@ -101,12 +100,8 @@ int run_fix(bool dry_run, bool drop_unmendable)
         print_summary(fix.tally, true);
         return 0;
     }
-    interrupt_catch();
-    RewriteResult result = list_rewrite(DIC_FILE, fix_edit, &fix);
-    if (result == RewriteResult::stopped)
-        return interrupt_stop();
-    if (result == RewriteResult::failed)
-        return 2;
+    if (int status = rewrite_for_command(DIC_FILE, fix_edit, &fix))
+        return status;
     print_summary(fix.tally, false);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "byte_buffer.h"
+
 struct PendingOutput {
     char bytes[64 * 1024];
     size_t length;
@@ -34,14 +36,7 @@ void put_text(FILE *stream, const char *text, size_t length)
         output_write(stream, text, length);  // nowhere left to tell of a failure
         return;
     }
-    if (pending.length + length > sizeof pending.bytes)
-        output_flush();
-    if (length >= sizeof pending.bytes) {
-        write_stdout(text, length);
-        return;
-    }
-    memcpy(pending.bytes + pending.length, text, length);
-    pending.length += length;
+    gather_bytes(pending.bytes, sizeof pending.bytes, &pending.length, text, length, write_stdout);
 }
 
 void vprint_to(FILE *stream, const char *format, va_list args)

@@ -164,3 +164,12 @@ RewriteResult list_dry_run(const char *path, ListEdit edit, void *context)
     dic_file_close(&file);
     return edit_went(edited, path, 0) ? RewriteResult::done : RewriteResult::failed;
 }
+
+int rewrite_for_command(const char *path, ListEdit edit, void *context)
+{
+    interrupt_catch();
+    RewriteResult result = list_rewrite(path, edit, context);
+    if (result == RewriteResult::stopped)
+        return interrupt_stop();
+    return result == RewriteResult::failed ? 2 : 0;
+}

@@ -33,6 +33,11 @@ using ListEdit = EditResult (*)(const ListSource &source, const ListSink &sink, 
 // anything was changed.  Says why when it fails.
 RewriteResult list_rewrite(const char *path, ListEdit edit, void *context);
 
+// list_rewrite for a command, with Ctrl+C and the other endings caught
+// meanwhile: 0 when done, 2 when it failed; a signal that stopped it ends
+// the program once the list is put back.
+int rewrite_for_command(const char *path, ListEdit edit, void *context);
+
 // The edit over the list at path, read without a lock, writing nothing:
 // for a dry run.  Says why when it fails.
 RewriteResult list_dry_run(const char *path, ListEdit edit, void *context);

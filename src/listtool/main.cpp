@@ -163,6 +163,17 @@ static bool parse_encoding(const char *value, Encoding *encoding)
     return true;
 }
 
+// An argument none of the command's options took: the help when asked
+// for, else why it is refused.  missing: an option whose value is not there.
+static int refuse_option(const char *arg, bool missing)
+{
+    if (is_help(arg))
+        return show_help();
+    if (missing)
+        return usage_error("%s needs a value", arg);
+    return usage_error("unknown option %s", arg);
+}
+
 static int import_command(int argc, char **argv)
 {
     ImportOptions options = {};
@@ -175,9 +186,7 @@ static int import_command(int argc, char **argv)
         const char *arg = argv[i];
         bool missing = false;
         const char *value;
-        if (is_help(arg)) {
-            return show_help();
-        } else if (strcmp(arg, "--keep-order") == 0) {
+        if (strcmp(arg, "--keep-order") == 0) {
             options.keep_order = true;
         } else if (strcmp(arg, "--dry-run") == 0) {
             options.dry_run = true;
@@ -191,10 +200,8 @@ static int import_command(int argc, char **argv)
         } else if ((value = option_value("--max", argc, argv, &i, &missing))) {
             if (!parse_count(value, &options.rules.max_chars))
                 return usage_error("--max needs a whole number from 1: %s", value);
-        } else if (missing) {
-            return usage_error("%s needs a value", arg);
         } else {
-            return usage_error("unknown option %s", arg);
+            return refuse_option(arg, missing);
         }
     }
     // A --max below the default --min asks for words that short.
@@ -222,12 +229,8 @@ static int remove_command(int argc, char **argv)
                 return usage_error("unknown encoding for --from: %s (utf-8 or cp949)", value);
         } else if (strcmp(arg, "--dry-run") == 0) {
             options.dry_run = true;
-        } else if (is_help(arg)) {
-            return show_help();
-        } else if (missing) {
-            return usage_error("%s needs a value", arg);
         } else {
-            return usage_error("unknown option %s", arg);
+            return refuse_option(arg, missing);
         }
     }
     if (i == argc)

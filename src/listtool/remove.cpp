@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "hangul_compose.h"
-#include "interrupt.h"
 #include "list_edits.h"
 #include "list_files.h"
 #include "list_output.h"
@@ -97,7 +96,7 @@ static const char *list_forms(Encoding from, const char *argument, std::string f
         if (forms[i].size() >= WORD_SIZE)
             return untranslated("over 39 bytes in CP949");
         for (char c : forms[i]) {
-            if (is_word_space((unsigned char)c) || c == END_OF_CONTENT)
+            if (is_word_break((unsigned char)c))
                 return untranslated("more than one word");
         }
     }
@@ -214,11 +213,7 @@ int run_remove(const RemoveOptions &options)
             return 2;
         return print_summary(options, of, removal.removed) ? 0 : 1;
     }
-    interrupt_catch();
-    RewriteResult result = list_rewrite(DIC_FILE, remove_edit, &removal);
-    if (result == RewriteResult::stopped)
-        return interrupt_stop();
-    if (result == RewriteResult::failed)
-        return 2;
+    if (int status = rewrite_for_command(DIC_FILE, remove_edit, &removal))
+        return status;
     return print_summary(options, of, removal.removed) ? 0 : 1;
 }

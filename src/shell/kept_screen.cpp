@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "byte_buffer.h"
+
 static KeptScreen kept;
 
 const KeptScreen &kept_screen()
@@ -20,22 +22,14 @@ void keep_prompt(const char *bytes, size_t length)
         kept.prompt_length = 0;
         kept.prompt_overflowed = false;
     }
-    if (kept.prompt_length + length <= sizeof kept.prompt) {
-        memcpy(kept.prompt + kept.prompt_length, bytes, length);
-        kept.prompt_length += length;
-    } else {
+    if (!append_bytes(kept.prompt, sizeof kept.prompt, &kept.prompt_length, bytes, length))
         kept.prompt_overflowed = true;
-    }
 }
 
 void keep_shown(const char *bytes, size_t length)
 {
-    if (kept.length + length <= sizeof kept.text) {
-        memcpy(kept.text + kept.length, bytes, length);
-        kept.length += length;
-    } else {
+    if (!append_bytes(kept.text, sizeof kept.text, &kept.length, bytes, length))
         kept.overflowed = true;
-    }
     keep_prompt(bytes, length);
 }
 

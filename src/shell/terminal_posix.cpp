@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "byte_buffer.h"
 #include "interrupted.h"
 #include "signal_policy.h"
 #include "write_all.h"
@@ -459,12 +460,5 @@ void terminal_flush()
 
 void terminal_write(const char *bytes, size_t length)
 {
-    if (output.length + length > sizeof output.bytes)
-        terminal_flush();
-    if (length > sizeof output.bytes) {
-        write_owned(bytes, length);
-        return;
-    }
-    memcpy(output.bytes + output.length, bytes, length);
-    output.length += length;
+    gather_bytes(output.bytes, sizeof output.bytes, &output.length, bytes, length, write_owned);
 }
