@@ -16,7 +16,11 @@
 // Texts here are words: a few hundred bytes at most.
 static const int WIDE_ROOM = 1024;
 
-bool text_cp949_to_utf8(const char *in, size_t length, char *out, size_t room, size_t *written)
+// Converts text from one code page to another through UTF-16.  False when
+// the text is not valid in from, a character has no form of its own in to
+// (no best fit), or out is too small.
+static bool convert(UINT from, UINT to, const char *in, size_t length, char *out, size_t room,
+                    size_t *written)
 {
     *written = 0;
     if (length == 0)
@@ -24,37 +28,28 @@ bool text_cp949_to_utf8(const char *in, size_t length, char *out, size_t room, s
     if (length > (size_t)WIDE_ROOM || room > (size_t)INT_MAX)
         return false;
     wchar_t wide[WIDE_ROOM];
-    int count = MultiByteToWideChar(KOREAN_CODE_PAGE, MB_ERR_INVALID_CHARS, in, (int)length, wide,
-                                    WIDE_ROOM);
+    int count = MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, in, (int)length, wide, WIDE_ROOM);
     if (count <= 0)
         return false;
-    int put = WideCharToMultiByte(CP_UTF8, 0, wide, count, out, (int)room, nullptr, nullptr);
-    if (put <= 0)
+    // UTF-8 has a form for every character and takes neither flag nor default.
+    BOOL defaulted = FALSE;
+    bool to_utf8 = to == CP_UTF8;
+    int put = WideCharToMultiByte(to, to_utf8 ? 0 : WC_NO_BEST_FIT_CHARS, wide, count, out,
+                                  (int)room, nullptr, to_utf8 ? nullptr : &defaulted);
+    if (put <= 0 || defaulted)
         return false;
     *written = (size_t)put;
     return true;
 }
 
+bool text_cp949_to_utf8(const char *in, size_t length, char *out, size_t room, size_t *written)
+{
+    return convert(KOREAN_CODE_PAGE, CP_UTF8, in, length, out, room, written);
+}
+
 bool text_utf8_to_cp949(const char *in, size_t length, char *out, size_t room, size_t *written)
 {
-    *written = 0;
-    if (length == 0)
-        return true;
-    if (length > (size_t)WIDE_ROOM || room > (size_t)INT_MAX)
-        return false;
-    wchar_t wide[WIDE_ROOM];
-    int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, in, (int)length, wide,
-                                    WIDE_ROOM);
-    if (count <= 0)
-        return false;
-    // No best fit: a character without its own CP949 form has none.
-    BOOL defaulted = FALSE;
-    int put = WideCharToMultiByte(KOREAN_CODE_PAGE, WC_NO_BEST_FIT_CHARS, wide, count, out,
-                                  (int)room, nullptr, &defaulted);
-    if (put <= 0 || defaulted)
-        return false;
-    *written = (size_t)put;
-    return true;
+    return convert(CP_UTF8, KOREAN_CODE_PAGE, in, length, out, room, written);
 }
 
 bool arguments_in_cp949()
