@@ -164,6 +164,8 @@ TEST_P(AddWordWriteFailure, IsNotSavedAndLeavesTheFile)
 // as it was: the game says the word was not saved and goes on.
 TEST(AddWordFailure, AtASizeLimitTheGameSaysSoAndGoesOn)
 {
+    if (getenv("WORDGUESS_PROGRAM"))
+        GTEST_SKIP() << "a Windows program knows no size limit's signal to ignore";
     TempDir dir;
     std::string before;
     while (before.size() < 16384)
