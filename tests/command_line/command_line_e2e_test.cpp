@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -118,6 +119,9 @@ TEST(CommandLine, HelpAndVersionWhole)
 // A help that could not be written is no help given.
 TEST(CommandLine, HelpToAFullDeviceFails)
 {
+    // Wine takes the write to the device for done: nothing to see there.
+    if (getenv("WORDGUESS_RUNNER"))
+        GTEST_SKIP() << "a Linux device, seen through wine";
     TempDir dir;
     EXPECT_EQ(run_with(dir, {"--help"}, "exec \"$@\" >/dev/full").exit_code, 2);
     EXPECT_EQ(run_with(dir, {"--version"}, "exec \"$@\" >/dev/full").exit_code, 2);
