@@ -58,6 +58,11 @@ std::vector<std::string> korean_locale(const TempDir &dir)
     if (!std::filesystem::is_directory(dir.file("locales/ko_KR.UTF-8")))
         return {};
     env.push_back("LOCPATH=" + dir.file("locales"));
+    // Without the system's character maps localedef leaves a locale behind
+    // that no program can take: ask one.
+    RunResult charmap = run(dir.path(), {"locale", "charmap"}, env);
+    if (charmap.exit_code != 0 || charmap.out != "UTF-8\n")
+        return {};
     return env;
 }
 
