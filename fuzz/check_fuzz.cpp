@@ -7,16 +7,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "check.h"
 #include "fuzz_folder.h"
+#include "list_output.h"
 #include "list_platform.h"
 #include "wordlist.h"
 
@@ -170,7 +173,8 @@ struct Reading {
     uint64_t line = 1, crlf = 0, lf = 0, first_crlf = 0, first_lf = 0;
     uint64_t words = 0;
     uint64_t count[KINDS] = {};
-    std::vector<std::string> lines[KINDS];  // all of them; ten are shown
+    // All of them, with their line; ten of each kind are shown.
+    std::vector<std::pair<uint64_t, std::string>> lines[KINDS];
     std::unordered_map<std::string_view, uint64_t> first_line;
     // The first lines of the words read before, when they were read once
     // for all inputs: the generated words.
@@ -180,7 +184,7 @@ struct Reading {
 void finding(Reading *reading, Kind kind, uint64_t line, const std::string &text)
 {
     reading->count[kind]++;
-    reading->lines[kind].push_back(list_path + ":" + std::to_string(line) + ": " + text);
+    reading->lines[kind].emplace_back(line, list_path + ":" + std::to_string(line) + ": " + text);
 }
 
 // The line a word came on first; 0 when it comes for the first time.
@@ -314,18 +318,31 @@ std::string reference_report(const std::string &file, const Reading *before, siz
                     std::to_string(reading.first_crlf) + "), " + std::to_string(reading.lf) +
                     " bare LF (first on line " + std::to_string(reading.first_lf) + ")");
     if (length > 0 && file[length - 1] != '\n')
-        finding(&reading, NO_LAST_END, reading.line, "the last line has no line end");
+        finding(&reading, NO_LAST_END, reading.line,
+                end != std::string::npos
+                    ? "a 0x1A cuts this line: the content ends with no line end"
+                    : "the last line has no line end");
 
     std::string report = path + ": " + std::to_string(reading.words) + " words, " +
                          (reading.words > REACHED ? "a draw reaches the first 32768\n"
                                                   : "a draw reaches all of them\n");
     report += path + ": line ends: " + std::to_string(reading.crlf) + " CR LF, " +
               std::to_string(reading.lf) + " bare LF\n";
+    // The findings in the order of their lines, each kind's first ten; then
+    // what more there is of each kind.
+    std::vector<std::pair<uint64_t, std::string>> in_order;
+    for (int kind = 0; kind < KINDS; kind++) {
+        const auto &lines = reading.lines[kind];
+        in_order.insert(in_order.end(), lines.begin(),
+                        lines.begin() + (ptrdiff_t)std::min<size_t>(lines.size(), 10));
+    }
+    std::stable_sort(in_order.begin(), in_order.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &shown : in_order)
+        report += shown.second + "\n";
     std::string to_fix;
     for (int kind = 0; kind < KINDS; kind++) {
-        const std::vector<std::string> &lines = reading.lines[kind];
-        for (size_t i = 0; i < lines.size() && i < 10; i++)
-            report += lines[i] + "\n";
+        const auto &lines = reading.lines[kind];
         if (lines.size() > 10)
             report += path + ": and " + std::to_string(reading.count[kind] - 10) + " more: " +
                       KIND_NAMES[kind] + "\n";
@@ -343,12 +360,12 @@ std::string checked_report(int *status)
 {
     if (ftruncate(report_fd, 0) != 0 || lseek(report_fd, 0, SEEK_SET) != 0)
         fail("report");
-    fflush(stdout);
+    output_flush();
     int saved = dup(STDOUT_FILENO);
     if (saved < 0 || dup2(report_fd, STDOUT_FILENO) < 0)
         fail("stdout");
     *status = run_check(list_path.c_str());
-    fflush(stdout);
+    output_flush();  // the tool gathers its standard output itself
     if (dup2(saved, STDOUT_FILENO) < 0 || close(saved) != 0)
         fail("stdout");
     std::string report;
