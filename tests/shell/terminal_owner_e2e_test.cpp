@@ -4,6 +4,8 @@
 // sits in the background.  The leader's mode must survive the game.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -90,19 +92,25 @@ INSTANTIATE_TEST_SUITE_P(Signals, PtyBackgroundGameEnded, testing::Values(SIGTER
                              return std::string(info.param == SIGTERM ? "Term" : "Hup");
                          });
 
-// Waits until the process sleeps in poll, as the kernel tells; false if
-// it did not within 10 s.
-bool process_waits_in_poll(pid_t pid)
+enum class Waits { in_poll, gone, not_in_time };
+
+// Waits until the process sleeps in poll, as the kernel tells, within a
+// minute by the clock (a loaded machine may take its time to start it),
+// or until it is gone.
+Waits process_waits_in_poll(pid_t pid)
 {
     std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
-    for (int waited = 0; waited < 10000; waited++) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < give_up) {
         std::ifstream in(wchan);
         std::string where;
         if (std::getline(in, where) && where.find("poll") != std::string::npos)
-            return true;
+            return Waits::in_poll;
+        if (kill(pid, 0) != 0 && errno == ESRCH)
+            return Waits::gone;
         usleep(1000);
     }
-    return false;
+    return Waits::not_in_time;
 }
 
 // The game in an orphaned group in the background: the kernel refuses it
@@ -138,7 +146,16 @@ void orphan_game(int ended[2])
         _exit(LEADER_FAILED);
     // The game found the terminal as it was, then failed to claim it, and
     // waits for a key: the leader takes its raw mode now and says so.
-    if (!process_waits_in_poll(game))
+    Waits waits = process_waits_in_poll(game);
+    if (waits == Waits::gone) {
+        // Seen once in some hundred runs under a heavy load: the game ended
+        // before its first wait, which the test cannot then stage.
+        static const char GONE[] = "[gone]";
+        if (write(tty, GONE, sizeof GONE - 1) < 0)
+            _exit(LEADER_FAILED);
+        _exit(GAME_DID_NOT_STOP);
+    }
+    if (waits == Waits::not_in_time)
         _exit(GAME_DID_NOT_STOP);
     clear_canonical_and_echo(tty);
     static const char RAW[] = "[raw]";
@@ -157,7 +174,12 @@ TEST(PtyOrphanedGame, LeavesTheLeadersModeAlone)
         static int ended[2];
         orphan_game(ended);
     });
-    ASSERT_TRUE(pty.expect("[raw]"));
+    ASSERT_TRUE(pty.expect("]", 70000)) << pty.transcript();
+    if (pty.transcript() == "[gone]") {
+        ASSERT_TRUE(pty.wait_exit());
+        GTEST_SKIP() << "the game ended before it waited for a key";
+    }
+    ASSERT_EQ(pty.transcript(), "[raw]");
     pty.send("k");  // the game's read of it fails
     ASSERT_TRUE(pty.wait_exit());
     EXPECT_EQ(pty.exit_code(), LEADER_MODE_KEPT);
