@@ -190,21 +190,25 @@ bool recording()
     return record_fd >= 0;
 }
 
-// The file's inode number, or 0; statx, which no code here wraps.
-unsigned long long inode_of(int fd, const char *path)
+// The inode number of an open file, or of the file a path names, or 0;
+// through statx, which no code here wraps.
+unsigned long long inode_of(int fd)
 {
     struct statx sx;
-    if (fd >= 0 ? statx(fd, "", AT_EMPTY_PATH, STATX_INO, &sx) != 0
-                : statx(AT_FDCWD, path, 0, STATX_INO, &sx) != 0)
-        return 0;
-    return sx.stx_ino;
+    return statx(fd, "", AT_EMPTY_PATH, STATX_INO, &sx) == 0 ? sx.stx_ino : 0;
+}
+
+unsigned long long inode_of(const char *path)
+{
+    struct statx sx;
+    return statx(AT_FDCWD, path, 0, STATX_INO, &sx) == 0 ? sx.stx_ino : 0;
 }
 
 void record_fd_change(const char *what, int fd)
 {
     Record r;
     r.add(what);
-    r.add_number(inode_of(fd, nullptr));
+    r.add_number(inode_of(fd));
     r.end();
 }
 
@@ -212,7 +216,7 @@ void record_write(int fd, const void *bytes, size_t length, off_t offset)
 {
     Record r;
     r.add("write");
-    r.add_number(inode_of(fd, nullptr));
+    r.add_number(inode_of(fd));
     r.add_number((unsigned long long)offset);
     r.add_hex(bytes, length);
     r.end();
@@ -309,12 +313,12 @@ int open_watched(const char *name, const char *path, int flags, mode_t mode)
     Kind kind = count_call(folder ? "open-folder" : name);
     if (kind != Kind::none && kind != Kind::short_count)
         return fail(kind);
-    bool was_there = recording() && (flags & O_CREAT) && inode_of(-1, path) != 0;
+    bool was_there = recording() && (flags & O_CREAT) && inode_of(path) != 0;
     int fd = real_open(path, flags, mode);
     if (fd >= 0 && fd < MAX_FD)
         watched[fd] = folder ? FOLDER : LIST_FILE;
     if (fd >= 0 && recording() && (flags & O_CREAT) && !was_there)
-        record_names("create", inode_of(fd, nullptr), path, nullptr);
+        record_names("create", inode_of(fd), path, nullptr);
     return fd;
 }
 
@@ -419,7 +423,7 @@ int ftruncate(int fd, off_t size)
     if (done == 0 && is_watched(fd) && recording()) {
         Record r;
         r.add("truncate");
-        r.add_number(inode_of(fd, nullptr));
+        r.add_number(inode_of(fd));
         r.add_number((unsigned long long)size);
         r.end();
     }
@@ -509,7 +513,7 @@ int unlink(const char *path)
     static auto real_unlink = real<int (*)(const char *)>("unlink");
     if (is_list_path(path) && fails("unlink"))
         return -1;
-    unsigned long long inode = is_list_path(path) && recording() ? inode_of(-1, path) : 0;
+    unsigned long long inode = is_list_path(path) && recording() ? inode_of(path) : 0;
     int done = real_unlink(path);
     if (done == 0 && is_list_path(path) && recording())
         record_names("unlink", inode, path, nullptr);
@@ -522,7 +526,7 @@ int link(const char *from, const char *to)
     static auto real_link = real<int (*)(const char *, const char *)>("link");
     int done = real_link(from, to);
     if (done == 0 && (is_list_path(from) || is_list_path(to)) && recording())
-        record_names("link", inode_of(-1, to), from, to);
+        record_names("link", inode_of(to), from, to);
     return done;
 }
 
@@ -532,7 +536,7 @@ int rename(const char *from, const char *to)
     bool listed = is_list_path(from) || is_list_path(to);
     if (listed && fails("rename"))
         return -1;
-    unsigned long long inode = listed && recording() ? inode_of(-1, from) : 0;
+    unsigned long long inode = listed && recording() ? inode_of(from) : 0;
     int done = real_rename(from, to);
     if (done == 0 && listed && recording())
         record_names("rename", inode, from, to);

@@ -113,7 +113,7 @@ TEST(ListToolEditStream, DuplicatesFarApartAreFound)
 {
     std::string list = "pear\r\n";
     for (int i = 0; i < 30000; i++)
-        list += "W" + std::to_string(i) + "\r\n";
+        list.append("W").append(std::to_string(i)).append("\r\n");
     list += "PEAR\r\nW17\r\nW29999\r\n";
     for (size_t kept_bytes : {(size_t)0, (size_t)1 << 20}) {
         FixOptions options;

@@ -218,7 +218,7 @@ TEST(ListToolRemove, KeepsEveryWordOfAListOverABlock)
     TempDir dir;
     std::string list, kept;
     for (int i = 0; i < 20000; i++) {
-        std::string line = "W" + std::to_string(i) + "\r\n";
+        std::string line = std::string("W").append(std::to_string(i)).append("\r\n");
         list += line;
         kept += line;
         if (i == 7000)
