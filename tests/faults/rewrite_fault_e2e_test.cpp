@@ -5,7 +5,6 @@
 // and no new list is ever left beside it.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -59,20 +58,6 @@ std::vector<std::string> logged_calls(const TempDir &logs, const std::string &na
             *injected = calls.size();
     }
     return calls;
-}
-
-std::vector<std::string> others(const TempDir &dir)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(dir.path().c_str())) {
-        while (dirent *e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name != "." && name != ".." && name != "dic.txt")
-                names.push_back(name);
-        }
-        closedir(d);
-    }
-    return names;
 }
 
 // For in_child: a watcher of its own waits until the shim holds the

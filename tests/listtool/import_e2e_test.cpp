@@ -2,8 +2,6 @@
 // counts, and what it refuses; with the game adding at the same time.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -333,20 +331,6 @@ TEST(ListToolImportRefusedList, AFolderOrAnInnerEndMark)
                        "nothing added (wordguess-list check shows where)\n");
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(other.read("dic.txt"), list);
-}
-
-// For RunOptions::in_child: standard error joined to standard output, and
-// a file-size limit of bytes that cuts writes short; the signal that a
-// write past it sends ignored, or left to end the program.
-std::function<void()> file_size_limit(rlim_t bytes, bool signal_ignored = true)
-{
-    return [bytes, signal_ignored] {
-        dup2(STDOUT_FILENO, STDERR_FILENO);
-        signal(SIGXFSZ, signal_ignored ? SIG_IGN : SIG_DFL);
-        struct rlimit size = {bytes, bytes};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-            _exit(125);
-    };
 }
 
 // A write cut short by a file-size limit: the list is as it was, and a list

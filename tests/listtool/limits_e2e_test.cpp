@@ -3,10 +3,6 @@
 // device.  Each says why in one line and leaves the list as it was.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,20 +14,6 @@
 using namespace harness;
 
 namespace {
-
-std::vector<std::string> others(const TempDir &dir)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(dir.path().c_str())) {
-        while (dirent *e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name != "." && name != ".." && name != "dic.txt" && name != "words.txt")
-                names.push_back(name);
-        }
-        closedir(d);
-    }
-    return names;
-}
 
 // 3,000 words of 11 bytes a line: 33,000 bytes, over a 16 KiB limit.
 std::string long_list(const std::string &first)
@@ -63,17 +45,14 @@ class ListToolSizeLimit : public testing::TestWithParam<LimitCase> {};
 TEST_P(ListToolSizeLimit, SaysFileTooLargeAndLeavesTheList)
 {
     const LimitCase &c = GetParam();
-    TempDir dir;
+    TempDir dir, input;
     dir.write("dic.txt", c.list);
-    dir.write("words.txt", "NEWWORD\n");
-    RunOptions options = list_options(dir.path(), c.args);
-    options.in_child = [] {
-        dup2(STDOUT_FILENO, STDERR_FILENO);
-        signal(SIGXFSZ, SIG_DFL);
-        struct rlimit size = {16384, 16384};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-            _exit(125);
-    };
+    input.write("words.txt", "NEWWORD\n");
+    std::vector<std::string> args = c.args;
+    if (args[0] == "import")
+        args.push_back(input.file("words.txt"));
+    RunOptions options = list_options(dir.path(), args);
+    options.in_child = file_size_limit(16384, false);
     RunResult run = run_piped(options);
     EXPECT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.exit_code, 2);
@@ -87,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ListToolSizeLimit,
     testing::Values(LimitCase{"Remove", long_list(""), {"remove", "WORD00001"}},
                     LimitCase{"Fix", long_list("pear\r\n"), {"fix"}},
-                    LimitCase{"ImportIntoAListAtTheLimit", long_list(""), {"import", "words.txt"}}),
+                    LimitCase{"ImportIntoAListAtTheLimit", long_list(""), {"import"}}),
     [](const testing::TestParamInfo<LimitCase> &info) { return std::string(info.param.name); });
 
 // What goes to standard output counts: a write that fails is an error.

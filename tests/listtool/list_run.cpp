@@ -1,5 +1,7 @@
 #include "list_run.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 harness::RunOptions list_options(const std::string &dir, const std::vector<std::string> &args,
@@ -26,4 +28,26 @@ harness::RunResult run_list(const std::string &dir, const std::vector<std::strin
 std::string list_binary()
 {
     return WORDGUESS_LIST_BINARY;
+}
+
+std::function<void()> file_size_limit(unsigned long long bytes, bool signal_ignored)
+{
+    return [bytes, signal_ignored] {
+        dup2(STDOUT_FILENO, STDERR_FILENO);
+        harness::limit_file_size(bytes, signal_ignored ? SIG_IGN : SIG_DFL);
+    };
+}
+
+std::vector<std::string> others(const harness::TempDir &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.path().c_str())) {
+        while (dirent *e = readdir(d)) {
+            std::string name = e->d_name;
+            if (name != "." && name != ".." && name != "dic.txt")
+                names.push_back(name);
+        }
+        closedir(d);
+    }
+    return names;
 }

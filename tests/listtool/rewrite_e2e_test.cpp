@@ -3,7 +3,6 @@
 // leave the list alone; the file's mode and owner kept.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <grp.h>
 #include <pwd.h>
 #include <fcntl.h>
@@ -19,21 +18,6 @@
 using namespace harness;
 
 namespace {
-
-// Every name in the folder but dic.txt: a new list left behind.
-std::vector<std::string> others(const TempDir &dir)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(dir.path().c_str())) {
-        while (dirent *e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name != "." && name != ".." && name != "dic.txt")
-                names.push_back(name);
-        }
-        closedir(d);
-    }
-    return names;
-}
 
 const std::string SAGWA = cp949("사과");
 

@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -207,6 +208,14 @@ void drop_root()
         return;
     if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
         _exit(COULD_NOT_DROP_ROOT);
+}
+
+void limit_file_size(unsigned long long limit, void (*action)(int))
+{
+    signal(SIGXFSZ, action);
+    struct rlimit size = {(rlim_t)limit, (rlim_t)limit};
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+        _exit(COULD_NOT_LIMIT_FILES);
 }
 
 TempDir::TempDir()

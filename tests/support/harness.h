@@ -75,6 +75,14 @@ constexpr int COULD_NOT_DROP_ROOT = 125;
 // program runs as the unprivileged user nobody instead.
 void drop_root();
 
+// Exit status of a child that could not limit the size of its files.
+constexpr int COULD_NOT_LIMIT_FILES = 125;
+
+// For RunOptions::in_child: files of at most limit bytes, and action for
+// the signal a write past it sends (SIG_IGN, or SIG_DFL as a shell's
+// ulimit leaves it).
+void limit_file_size(unsigned long long limit, void (*action)(int));
+
 // A folder of its own for one test, removed with everything in it.
 class TempDir {
 public:

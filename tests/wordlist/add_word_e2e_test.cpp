@@ -147,12 +147,7 @@ TEST_P(AddWordWriteFailure, IsNotSavedAndLeavesTheFile)
     options.dir = dir.path();
     options.input = "2\napple\n";
     rlim_t limit = c.size_limit;
-    options.in_child = [limit] {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit size = {limit, limit};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-            _exit(125);
-    };
+    options.in_child = [limit] { limit_file_size(limit, SIG_IGN); };
     RunResult run = run_piped(options);
     EXPECT_EQ(run.out, one_add(NOT_SAVED));
     EXPECT_TRUE(run.exited) << "signal " << run.signal;
@@ -174,12 +169,7 @@ TEST(AddWordFailure, AtASizeLimitTheGameSaysSoAndGoesOn)
     RunOptions options;
     options.dir = dir.path();
     options.input = "2\napple\n";
-    options.in_child = [] {
-        signal(SIGXFSZ, SIG_DFL);
-        struct rlimit size = {16384, 16384};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-            _exit(125);
-    };
+    options.in_child = [] { limit_file_size(16384, SIG_DFL); };
     RunResult run = run_piped(options);
     EXPECT_EQ(run.out, one_add(NOT_SAVED));
     EXPECT_TRUE(run.exited) << "signal " << run.signal;
@@ -193,12 +183,7 @@ RunResult add_writing_nothing(const TempDir &dir)
     RunOptions options;
     options.dir = dir.path();
     options.input = "2\napple\n";
-    options.in_child = [] {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit size = {0, 0};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-            _exit(125);
-    };
+    options.in_child = [] { limit_file_size(0, SIG_IGN); };
     return run_piped(options);
 }
 

@@ -136,11 +136,7 @@ TEST_P(WriteFails, LeavesTheFileAsItWasAndSaysSo)
     TempDir dir;
     dir.write("dic.txt", c.dic);
     rlim_t limit = c.limit;
-    RunResult run = run_quickly(dir, "2\npenguin\n", [limit] {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit size = {limit, limit};
-        setrlimit(RLIMIT_FSIZE, &size);
-    });
+    RunResult run = run_quickly(dir, "2\npenguin\n", [limit] { limit_file_size(limit, SIG_IGN); });
     EXPECT_EQ(run.out, menu() + ADD_PROMPT + NOT_SAVED + menu());
     expect_ended_by_end_of_input(run);
     EXPECT_EQ(dir.read("dic.txt"), c.dic);
