@@ -5,7 +5,6 @@
 #include <csignal>
 
 #include "list_files.h"
-#include "list_output.h"
 #include "signal_policy.h"
 #include "wordlist.h"
 
@@ -36,8 +35,8 @@ static const char *signal_name(int signal_number)
 int interrupt_stop()
 {
     int signal_number = signal_recorded();
+    // The line goes after what standard output holds, which it writes.
     complain("%s: stopped by %s; the list is as it was", DIC_FILE, signal_name(signal_number));
-    output_flush();
     signal_take_default(signal_number);
     return 128 + signal_number;  // not reached: the signal ends the program
 }
